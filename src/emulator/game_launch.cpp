@@ -3,6 +3,7 @@
 #include "app/context.h"
 #include "app/paths.h"
 #include "app/ui.h"
+#include "mame/mame_capabilities.h"
 #include "table/game_table.h"
 
 #include <QProcess>
@@ -46,6 +47,13 @@ std::vector<std::string> splitLines(const std::string& data) {
     if (start < data.size())
         lines.push_back(data.substr(start));
     return lines;
+}
+
+// A path typed in double quotes names the file without them.
+std::string unquoted(const std::string& path) {
+    if (path.size() >= 2 && path.front() == '"' && path.back() == '"')
+        return path.substr(1, path.size() - 2);
+    return path;
 }
 
 } // namespace
@@ -173,6 +181,10 @@ LaunchOutcome LaunchGame(GameTable& table, const LaunchRequest& request, GameMon
     }
     std::fclose(log);
 
+    // Today's MAME refuses to start on an option it does not know: those are left out. Asked
+    // before the folder changes, so that a relative path still names the same file.
+    const MameCapabilities& mame = ProbeMame(unquoted(request.mamePath));
+
     // MAME finds its roms and writes its files relative to its own folder.
     const std::string mameFolder = folderOf(request.mamePath);
     if (!mameFolder.empty()) {
@@ -182,8 +194,11 @@ LaunchOutcome LaunchGame(GameTable& table, const LaunchRequest& request, GameMon
 
     ui.setCursor(CursorKind::Busy);
     const std::string optionArgs = request.optionArgs ? request.optionArgs() : std::string();
-    const std::string commandLine = GameCommandLine(request.mamePath, game, optionArgs);
+    const AdaptedOptions adapted = AdaptOptionArgs(optionArgs, mame);
+    const std::string commandLine = GameCommandLine(request.mamePath, game, adapted.text);
     ui.appendConsoleLine("Calling \"" + commandLine + "\"");
+    if (const std::string leftOut = LeftOutLine(adapted, mame); !leftOut.empty())
+        ui.appendConsoleLine(leftOut);
 
     std::string error;
     // Without a MAME path the game name would be taken for the program.

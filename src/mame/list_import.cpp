@@ -196,6 +196,10 @@ void GameListParser::parseLine(std::string_view line) {
             startGame(line);
         else if (line.starts_with("\t</game>"))
             endGame();
+        else if (line.starts_with("\t<machine"))
+            startMachine(line);
+        else if (line.starts_with("\t</machine>"))
+            endMachine();
         return;
     }
     if (line[1] != '\t' || line[2] != '<')
@@ -204,6 +208,8 @@ void GameListParser::parseLine(std::string_view line) {
     case 'd':
         if (inGame_ && line.starts_with("\t\t<description>"))
             record_.description.assign(textUpTo(line, 15, '<'));
+        else if (line.starts_with("\t\t<display"))
+            display(line);
         break;
     case 'y':
         if (inGame_ && line.starts_with("\t\t<year>"))
@@ -233,11 +239,33 @@ void GameListParser::parseLine(std::string_view line) {
 void GameListParser::startGame(std::string_view line) {
     ++games_;
     inGame_ = true;
+    inDevice_ = false;
     attribute(line, "name=", 6, '"', record_.name);
     attribute(line, "cloneof", 9, '"', record_.cloneOf);
     attribute(line, "romof", 7, '"', record_.romOf);
     if (onGameSeen_)
         onGameSeen_(games_);
+}
+
+// Today's MAME lists machines, devices among them; a device is no game and gets no row.
+void GameListParser::startMachine(std::string_view line) {
+    if (line.find("isdevice=\"yes\"") == std::string_view::npos) {
+        startGame(line);
+        return;
+    }
+    inDevice_ = true;
+    inGame_ = false;
+}
+
+void GameListParser::endMachine() {
+    if (!inDevice_) {
+        endGame();
+        return;
+    }
+    // Nothing a device said may land in the next game's row.
+    inDevice_ = false;
+    displaySeen_ = false;
+    record_.clear();
 }
 
 void GameListParser::chip(std::string_view line) {
@@ -272,6 +300,10 @@ void GameListParser::history(std::string_view line) {
 
 void GameListParser::video(std::string_view line) {
     attribute(line, "screen=", 8, '"', record_.screenType);
+    setResolution(line);
+}
+
+void GameListParser::setResolution(std::string_view line) {
     const size_t width = line.find("width=");
     if (width == std::string_view::npos)
         return;
@@ -282,8 +314,18 @@ void GameListParser::video(std::string_view line) {
         record_.resolution += textUpTo(line, height + 8, '"');
 }
 
+// Today's screen line. A machine with several screens shows its first one.
+void GameListParser::display(std::string_view line) {
+    if (displaySeen_)
+        return;
+    displaySeen_ = true;
+    attribute(line, " type=\"", 7, '"', record_.screenType);
+    setResolution(line);
+}
+
 void GameListParser::endGame() {
     inGame_ = false;
+    displaySeen_ = false;
     const int row = table_.appendRow();
     ++rows_;
     TableRow& target = table_.rows()[row];

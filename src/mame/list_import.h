@@ -65,7 +65,8 @@ private:
 };
 
 // Turns the lines of MAME's "-listxml" output into table rows with fixed line patterns (no XML
-// parser): one row is appended at the end of the table for every game element's end line.
+// parser): one row is appended at the end of the table for every game element's end line. Both
+// MAME 0.87's <game> and <video> lines and today's <machine> and <display> lines are read.
 class GameListParser {
 public:
     // onGameSeen, when given, receives the number of game elements seen each time it grows.
@@ -80,15 +81,21 @@ public:
 
 private:
     void startGame(std::string_view line);
+    void startMachine(std::string_view line);
     void chip(std::string_view line);
     void history(std::string_view line);
     void video(std::string_view line);
+    void display(std::string_view line);
+    void setResolution(std::string_view line);
     void endGame();
+    void endMachine();
 
     GameTable& table_;
     std::function<void(int)> onGameSeen_;
     GameRecord record_;
     bool inGame_ = false;
+    bool inDevice_ = false;   // inside a machine marked isdevice="yes"
+    bool displaySeen_ = false; // the machine's first screen line was read
     int games_ = 0;
     int rows_ = 0;
     // Column numbers looked up once for the whole list.

@@ -4,6 +4,7 @@
 #include "app/paths.h"
 #include "mame/extract_window.h"
 #include "mame/list_import.h"
+#include "mame/mame_capabilities.h"
 #include "mame/run_captured.h"
 #include "table/game_table_model.h"
 
@@ -51,9 +52,9 @@ private:
 
 } // namespace
 
-void TForm1::Readgames1Click() { readGameList(*this, zarn::kListLimitSeconds); }
+void TForm1::Readgames1Click() { readGameList(*this); }
 
-void readGameList(TForm1& form, int limitSeconds) {
+void readGameList(TForm1& form, std::optional<int> limitSeconds) {
     using namespace zarn;
     if (!form.askYesNo("Clear all table data and refresh the list of the emulated games from the mame "
                        "executalbe (5-15 seconds) ?"))
@@ -64,19 +65,24 @@ void readGameList(TForm1& form, int limitSeconds) {
         return;
     }
 
+    const MameCapabilities& mame = ProbeMame(executable);
+    const int limit = limitSeconds.value_or(ListLimitSecondsFor(mame));
+    const std::string limitText = std::to_string(ListLimitSecondsFor(mame)) + " second timeout";
+
     TExtractForm& window = *form.ExtractForm;
     form.TableReady = false;
     ImportScreen screen(form);
+    window.ExLbl->setText(QString::fromStdString("1. Extracting Game Info  (" + limitText + ") in"));
     window.setStepBold(window.ExLbl);
     window.tmpLbl->setText(QString::fromStdString(form.context().tempDir + kGameListCapture));
     window.repaint();
 
     CapturedRun run;
     run.executable = executable;
-    run.arguments = kListArguments;
+    run.arguments = ListArgumentsFor(mame);
     run.captureFileName = kGameListCapture;
     run.consoleTitle = "MAME";
-    run.limitSeconds = limitSeconds;
+    run.limitSeconds = limit;
     const std::string capture = CapturePath(run, form.context());
     const bool startable = LooksStartable(executable);
     const RunOutcome outcome = RunCaptured(run, form.context(), form);
@@ -85,8 +91,8 @@ void readGameList(TForm1& form, int limitSeconds) {
         form.appendConsoleLine("MAME could not be started: " + executable);
     if (outcome == RunOutcome::TimedOut) {
         // The capture stays for a look at what MAME printed before it hung.
-        form.setStatus(0, "55 second timeout occured while executing \"" + executable + " -listxml");
-        form.appendConsoleLine("55 second timeout occured");
+        form.setStatus(0, limitText + " occured while executing \"" + executable + " -listxml");
+        form.appendConsoleLine(limitText + " occured");
         form.appendConsoleLine(std::string(26, '-'));
         return;
     }

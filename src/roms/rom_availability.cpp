@@ -2,10 +2,13 @@
 
 #include "app/paths.h"
 #include "app/ui.h"
+#include "mame/mame_capabilities.h"
 #include "table/game_table.h"
 #include "table/table_file.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -65,6 +68,12 @@ private:
 
 std::string RomFolderOf(std::string_view executable) { return folderOf(executable) + "roms"; }
 
+std::vector<std::string> RomFoldersOf(const std::string& executable, const MameCapabilities& caps) {
+    if (!caps.modern())
+        return {RomFolderOf(executable)};
+    return ExpandMamePathList(caps.configValue("rompath"), folderOf(executable));
+}
+
 std::string RomSizeText(long long bytes) {
     char text[64];
     std::snprintf(text, sizeof text, "%.2fKb", static_cast<double>(bytes) * 0.001);
@@ -95,13 +104,42 @@ bool ListRomFolder(const std::string& folder, RomNameSet& names, std::string* er
     return true;
 }
 
+std::vector<std::string> ListRomFolders(const std::vector<std::string>& folders, RomNameSet& names,
+                                        std::string* errorText) {
+    std::vector<std::string> listed;
+    std::string firstError;
+    for (const std::string& folder : folders) {
+        std::string error;
+        if (ListRomFolder(folder, names, &error))
+            listed.push_back(folder);
+        else if (firstError.empty())
+            firstError = error;
+    }
+    if (listed.empty() && errorText)
+        *errorText = folders.empty() ? systemErrorText(ENOENT) : firstError;
+    return listed;
+}
+
 void ApplyRomAvailability(GameTable& table, const std::string& folder, const RomNameSet& romFileNames, Ui& ui) {
+    ApplyRomAvailability(table, std::vector<std::string>{folder}, romFileNames, ui);
+}
+
+void ApplyRomAvailability(GameTable& table, const std::vector<std::string>& folders,
+                          const RomNameSet& romFileNames, Ui& ui) {
     const int sizeColumn = ColumnIndex("RomSize");
     const int romColumn = ColumnIndex("ROM");
     const int statusColumn = ColumnIndex("Status");
     // Collected and handed over in one block: one console edit instead of thousands.
     std::vector<std::string> lines{kRule, "The following romfiles were not found:"};
-    const ArchiveSizes sizes(folder);
+    std::vector<std::unique_ptr<ArchiveSizes>> sizes;
+    for (const std::string& folder : folders)
+        sizes.push_back(std::make_unique<ArchiveSizes>(folder));
+    auto sizeOf = [&](const std::string& archive) -> std::optional<long long> {
+        for (const auto& folder : sizes)
+            if (const auto bytes = folder->of(archive))
+                return bytes;
+        return std::nullopt;
+    };
     std::string archive;
     for (int row = 1; row < table.rowCount(); ++row) {
         archive = table.cell(romColumn, row);
@@ -110,7 +148,7 @@ void ApplyRomAvailability(GameTable& table, const std::string& folder, const Rom
             table.setCell(statusColumn, row, "0");
             table.setIcon(row, StatusGood);
             // A sub-folder or an archive that vanished since the listing keeps its old size text.
-            if (const auto bytes = sizes.of(archive))
+            if (const auto bytes = sizeOf(archive))
                 table.setCell(sizeColumn, row, RomSizeText(*bytes));
         } else {
             table.setCell(statusColumn, row, "4");
@@ -125,13 +163,14 @@ void ApplyRomAvailability(GameTable& table, const std::string& folder, const Rom
 
 bool CheckRomAvailability(GameTable& table, const std::string& executable, RomNameSet& romFileNames,
                           const AppContext& ctx, Ui& ui) {
-    const std::string folder = RomFolderOf(executable);
     std::string error;
-    if (!ListRomFolder(folder, romFileNames, &error)) {
+    const std::vector<std::string> folders =
+        ListRomFolders(RomFoldersOf(executable, ProbeMame(executable)), romFileNames, &error);
+    if (folders.empty()) {
         ui.showMessage(error);
         return false;
     }
-    ApplyRomAvailability(table, folder, romFileNames, ui);
+    ApplyRomAvailability(table, folders, romFileNames, ui);
     SaveTableData(table, ctx, ui);
     return true;
 }

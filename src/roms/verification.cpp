@@ -4,6 +4,7 @@
 #include "app/error.h"
 #include "app/paths.h"
 #include "app/ui.h"
+#include "mame/mame_capabilities.h"
 #include "table/game_table.h"
 #include "table/table_file.h"
 
@@ -213,7 +214,8 @@ void VerifyRoms(GameTable& table, const std::string& executable, RomNameSet& rom
     const bool startable = LooksStartable(executable);
     CapturedRun run;
     run.executable = executable;
-    run.arguments = kVerifyArguments;
+    // Today's MAME verifies every set with -verifyroms; its report lines read the same.
+    run.arguments = VerifyArgumentsFor(ProbeMame(executable));
     run.captureFileName = kRomStatusCaptureName;
     run.consoleTitle = "";
     run.limitSeconds = options.limitSeconds;
@@ -223,7 +225,7 @@ void VerifyRoms(GameTable& table, const std::string& executable, RomNameSet& rom
         ui.appendConsoleLine("MAME could not be started: " + executable);
     if (outcome == RunOutcome::TimedOut) {
         ui.setStatus(0, std::to_string(options.limitSeconds) + " seconds timeout occured while executing \"" +
-                            executable + kVerifyArguments + "\"");
+                            executable + run.arguments + "\"");
         ui.appendConsoleLine("Timeout Occured");
     }
 

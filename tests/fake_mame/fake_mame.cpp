@@ -1,6 +1,6 @@
 // Entry of the stand-in MAME: logs its arguments, then lets the matching road answer.
-//   FAKE_MAME_LOG   when set, each invocation appends its arguments (one line) and its working
-//                   folder (a second line, "cwd <folder>") to this file.
+//   FAKE_MAME_LOG   when set, each invocation that a road answers appends its arguments (one line)
+//                   and its working folder (a second line, "cwd <folder>") to this file.
 #include "fake_mame.h"
 
 #include <cstdio>
@@ -41,16 +41,21 @@ std::string env(const char* name, const std::string& fallback) {
 
 int main(int argc, char** argv) {
     const fake::Args args(argv + 1, argv + argc);
-    fake::logInvocation(args);
     for (const auto& [word, answer] : fake::roads()) {
         for (const std::string& arg : args) {
-            if (!word.empty() && arg == word)
+            if (!word.empty() && arg == word) {
+                fake::logInvocation(args);
                 return answer(args);
+            }
         }
     }
     for (const auto& [word, answer] : fake::roads()) {
-        if (word.empty())
+        if (word.empty()) {
+            fake::logInvocation(args);
             return answer(args);
+        }
     }
+    // Like MAME 0.87 asked what it is (-help, -showusage, -showconfig): no answer, and not one of
+    // the program's roads, so not logged either.
     return 0;
 }
