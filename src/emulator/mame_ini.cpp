@@ -2,6 +2,7 @@
 
 #include "app/paths.h"
 #include "app/ui.h"
+#include "mame/mame_capabilities.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace zarn {
 
@@ -42,6 +44,13 @@ std::string anchored(const std::string& path) {
 
 std::string MameIniPath(std::string_view executable) { return replaceExtension(executable, ".ini"); }
 
+std::string ModernIniFolder(const std::string& executable, const MameCapabilities& caps) {
+    if (!caps.modern())
+        return {};
+    const std::vector<std::string> folders = ExpandMamePathList(caps.configValue("inipath"), folderOf(executable));
+    return folders.empty() ? std::string() : withTrailingSeparator(folders.front());
+}
+
 void EnterMameFolder(std::string_view executable) {
     const std::string folder = folderOf(executable);
     if (folder.empty())
@@ -52,7 +61,13 @@ void EnterMameFolder(std::string_view executable) {
 
 CreateConfigOutcome CreateMameIni(const std::string& executable, Ui& ui, int waitMs) {
     const std::string program = anchored(executable);
+    const std::string iniFolder = ModernIniFolder(program, ProbeMame(program));
     EnterMameFolder(executable);
+    // Today's MAME writes mame.ini into the folder it runs in; the first inipath folder is where it
+    // reads it back. A folder that cannot be made shows as MAME failing to write there.
+    std::error_code ignored;
+    if (!iniFolder.empty())
+        std::filesystem::create_directories(iniFolder, ignored);
     BusyCursor busy(ui);
     ui.appendConsoleLine(std::string(19, '-'));
     ui.appendConsoleLine("Calling \"" + executable + " -createconfig\"");
@@ -64,7 +79,7 @@ CreateConfigOutcome CreateMameIni(const std::string& executable, Ui& ui, int wai
     process->setArguments({QStringLiteral("-createconfig")});
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->setInputChannelMode(QProcess::ForwardedInputChannel);
-    process->setWorkingDirectory(QDir::currentPath());
+    process->setWorkingDirectory(iniFolder.empty() ? QDir::currentPath() : QString::fromStdString(iniFolder));
 
     QElapsedTimer clock;
     clock.start();
@@ -86,7 +101,8 @@ CreateConfigOutcome CreateMameIni(const std::string& executable, Ui& ui, int wai
 
 void EditMameIni(const std::string& executable, Ui& ui,
                  const std::function<void(const std::string& path)>& openFile) {
-    std::string ini = MameIniPath(executable);
+    const std::string iniFolder = ModernIniFolder(anchored(executable), ProbeMame(anchored(executable)));
+    std::string ini = iniFolder.empty() ? MameIniPath(executable) : iniFolder + "mame.ini";
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(ini, ec);
     if (!ec)

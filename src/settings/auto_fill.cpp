@@ -1,6 +1,7 @@
 #include "settings/auto_fill.h"
 
 #include "app/paths.h"
+#include "mame/mame_capabilities.h"
 
 #include <cstdlib>
 #include <initializer_list>
@@ -22,6 +23,24 @@ void fillFolder(std::string& box, std::initializer_list<std::string> candidates)
             return;
         }
     }
+}
+
+// Today's MAME keeps snapshots and artwork where its own settings say; those folders are taken
+// for boxes that the usual places left without an existing folder.
+void fillFromMameSettings(PathSettings& settings, const MameCapabilities& caps) {
+    if (!caps.modern())
+        return;
+    const std::string mameDir = folderOf(settings.executable);
+    auto firstFolder = [&](const char* option) {
+        for (const std::string& folder : ExpandMamePathList(caps.configValue(option), mameDir))
+            if (isFolder(folder))
+                return folder;
+        return std::string();
+    };
+    if (const std::string snap = firstFolder("snapshot_directory"); !snap.empty())
+        fillFolder(settings.snapshot, {snap});
+    if (const std::string art = firstFolder("artpath"); !art.empty())
+        fillFolder(settings.artwork, {art});
 }
 
 std::string guessExecutable(const AutoFillPlaces& places) {
@@ -73,6 +92,7 @@ bool AutoFillPaths(PathSettings& settings, const AutoFillPlaces& places, std::st
     const std::string& prog = places.programDir;
     fillFolder(settings.snapshot, {mameDir + "snap", prog + "snap", prog + "snapshots"});
     fillFolder(settings.artwork, {mameDir + "artwork", prog + "artwork"});
+    fillFromMameSettings(settings, ProbeMame(settings.executable));
     fillFolder(settings.cabinet, {mameDir + "cab", prog + "cab"});
     fillFolder(settings.flyers, {mameDir + "flyers", prog + "flyers"});
     if (settings.history.empty() || !isFile(settings.history)) {

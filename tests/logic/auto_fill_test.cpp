@@ -115,3 +115,31 @@ TEST(AutoFill, ProposedHistoryPath) {
     s.history = "/x/history.dat";
     EXPECT_EQ(ProposedHistoryPath(s), "");
 }
+
+TEST(AutoFill, TodaysMameNamesItsOwnSnapshotAndArtworkFolders) {
+    Folders f;
+    const std::string snaps = f.dir.folder() + "home/.mame/snap";
+    const std::string art = f.dir.folder() + "share/artwork";
+    f.folder(snaps);
+    f.folder(art);
+    f.folder(f.mame + "cab");
+    const std::string config = zarn::test::showconfigWith(
+        {{"snapshot_directory", snaps}, {"artpath", f.dir.folder() + "home/mame/artwork;" + art}});
+    PathSettings s;
+    s.executable = zarn::test::writeModernMame(f.dir, "mame/mame", config);
+    ASSERT_TRUE(AutoFillPaths(s, f.places(), nullptr));
+    EXPECT_EQ(s.snapshot, snaps);
+    EXPECT_EQ(s.artwork, art);
+    EXPECT_EQ(s.cabinet, f.mame + "cab");
+
+    // The usual places come first, and a box naming an existing folder is never touched.
+    f.folder(f.mame + "snap");
+    const std::string mine = f.dir.folder() + "my art";
+    f.folder(mine);
+    PathSettings t;
+    t.executable = s.executable;
+    t.artwork = mine;
+    ASSERT_TRUE(AutoFillPaths(t, f.places(), nullptr));
+    EXPECT_EQ(t.snapshot, f.mame + "snap");
+    EXPECT_EQ(t.artwork, mine);
+}

@@ -271,3 +271,23 @@ TEST(GameMonitor, ARunningGameOutlivesItsMonitor) {
     EXPECT_EQ(::kill(static_cast<pid_t>(pid), 0), 0);
     ::kill(static_cast<pid_t>(pid), SIGKILL);
 }
+
+TEST_F(GameLaunchTest, TodaysMameGetsOnlyTheOptionsItKnowsAndTheConsoleNamesTheRest) {
+    env.set("FAKE_MAME_GAME_ARGS", argsFile);
+    // The start moves into MAME's folder, which goes with this test's folder.
+    const std::filesystem::path savedCwd = std::filesystem::current_path();
+    struct Restore {
+        const std::filesystem::path& cwd;
+        ~Restore() { std::filesystem::current_path(cwd); }
+    } restore{savedCwd};
+    const std::string mame = zarn::test::writeModernMame(dir, "modern/mame");
+    optionArgs = " -noscanlines  -hwstretch  -nowindow  -full_screen_brightness 1.5  -gamma 1  -volume -32 "
+                 " -direct3d  -d3dscan 50 ";
+    ASSERT_EQ(LaunchGame(table, request(1, mame), monitor, ctx, ui), LaunchOutcome::Started);
+    ASSERT_TRUE(tickUntilEnded());
+    EXPECT_EQ(argsSeen(), (std::vector<std::string>{"pacman", "-v", "-nowindow", "-brightness", "1.5", "-gamma",
+                                                    "1", "-volume", "-32"}));
+    ASSERT_GE(ui.console.size(), 2u);
+    EXPECT_EQ(ui.console[0], "Calling \"" + mame + " pacman -v  -nowindow -brightness 1.5 -gamma 1 -volume -32 \"");
+    EXPECT_EQ(ui.console[1], "Options unknown to MAME v0.251, left out: -noscanlines -hwstretch -direct3d -d3dscan 50");
+}

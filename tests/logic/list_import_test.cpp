@@ -97,6 +97,53 @@ TEST(GameListParser, FixtureListRowForRow) {
                    {"Resolution", "320x240"}, {"Played", "0"}}));
 }
 
+TEST(GameListParser, TodaysMachinesWithDisplaysAndNoDevices) {
+    GameTable table;
+    table.clearGameRows();
+    GameListParser parser(table);
+    CaptureReader reader;
+    ASSERT_TRUE(reader.open(test::fixturePath("mame0251/listxml.xml")));
+    std::string_view line;
+    while (reader.next(line))
+        parser.parseLine(line);
+    // darius, pacman, pong and puckman; the 21 devices after them get no row.
+    ASSERT_EQ(table.rowCount(), 5);
+    EXPECT_EQ(parser.gamesSeen(), 4);
+
+    using Row = std::map<std::string, std::string>;
+    // Three screens: the first is shown. The last CPU line wins, as in every list.
+    EXPECT_EQ(rowCells(table, 1),
+              (Row{{"ROM", "darius"}, {"Description", "Darius (World, rev 2)"}, {"Year", "1986"},
+                   {"Manufacturer", "Taito Corporation Japan"}, {"CPU", "Zilog Z80 4.00 Mhz"},
+                   {"Type", "raster"}, {"Resolution", "288x224"}, {"Played", "0"}}));
+    EXPECT_EQ(rowCells(table, 2),
+              (Row{{"ROM", "pacman"}, {"Clone Of", "puckman"}, {"Rom Of", "puckman"},
+                   {"Description", "Pac-Man (Midway)"}, {"Year", "1980"}, {"Manufacturer", "Namco (Midway license)"},
+                   {"CPU", "Zilog Z80 3.07 Mhz"}, {"Type", "raster"}, {"Resolution", "288x224"}, {"Played", "0"}}));
+    EXPECT_EQ(cell(table, "ROM", 3), "pong");
+    EXPECT_EQ(cell(table, "CPU", 3), "Netlist CPU Device 1000.00 Mhz");
+    EXPECT_EQ(cell(table, "Resolution", 3), "454x262");
+    EXPECT_EQ(cell(table, "ROM", 4), "puckman");
+}
+
+TEST(GameListParser, NothingOfADeviceLandsInTheNextGame) {
+    const GameTable t = parse({
+        "\t<machine name=\"dev\" sourcefile=\"d.cpp\" isdevice=\"yes\" runnable=\"no\">",
+        "\t\t<description>A Device</description>",
+        "\t\t<manufacturer>Device Maker</manufacturer>",
+        "\t\t<chip type=\"cpu\" tag=\"c\" name=\"DevCPU\" clock=\"1000000\"/>",
+        "\t\t<display tag=\"s\" type=\"lcd\" rotate=\"0\" width=\"10\" height=\"20\" />",
+        "\t</machine>",
+        "\t<machine name=\"game\" sourcefile=\"g.cpp\">",
+        "\t\t<description>A Game</description>",
+        "\t\t<display tag=\"screen\" type=\"vector\" rotate=\"0\" flipx=\"no\" refresh=\"40.000000\" />",
+        "\t</machine>",
+    });
+    ASSERT_EQ(t.rowCount(), 2);
+    EXPECT_EQ(rowCells(t, 1), (std::map<std::string, std::string>{
+                                  {"ROM", "game"}, {"Description", "A Game"}, {"Type", "vector"}, {"Played", "0"}}));
+}
+
 TEST(GameListParser, DescriptionAndYearCountOnlyInsideAGame) {
     const GameTable t = parse({
         "\t\t<description>Before</description>",

@@ -82,3 +82,21 @@ TEST_F(MameIniTest, AMissingMameFolderLeavesTheCurrentDirectoryAlone) {
     EnterMameFolder(dir.folder() + "gone/mame");
     EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), dir.path()));
 }
+
+TEST_F(MameIniTest, TodaysMameKeepsMameIniInItsFirstInipathFolder) {
+    const std::string iniFolder = dir.folder() + "home/.mame/";
+    const std::string mame = zarn::test::writeModernMame(
+        dir, "mame dir/mame", zarn::test::showconfigWith({{"inipath", iniFolder + ";/etc/mame"}}));
+    RecordingUi ui;
+    std::vector<std::string> opened;
+    EditMameIni(mame, ui, [&](const std::string& path) { opened.push_back(path); });
+    EXPECT_EQ(opened, std::vector<std::string>{iniFolder + "mame.ini"});
+    EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), dir.path() / "mame dir"));
+
+    // -createconfig runs in that folder, made for it, so MAME writes mame.ini there.
+    EXPECT_EQ(CreateMameIni(mame, ui), CreateConfigOutcome::Finished);
+    EXPECT_TRUE(std::filesystem::is_regular_file(iniFolder + "mame.ini"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "mame dir/mame.ini"));
+    EXPECT_EQ(ui.console, (std::vector<std::string>{std::string(19, '-'), "Calling \"" + mame + " -createconfig\""}));
+    EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), dir.path() / "mame dir"));
+}

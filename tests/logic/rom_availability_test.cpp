@@ -124,3 +124,42 @@ TEST(CheckRomAvailability, RomsThatIsAFileIsReportedWithTheSystemText) {
     EXPECT_EQ(f.ui.messages, std::vector<std::string>{"Not a directory"});
     EXPECT_TRUE(f.ui.console.empty());
 }
+
+TEST(CheckRomAvailability, TodaysMameListsEveryRompathFolderInOrder) {
+    RomFixture f;
+    // Folders of MAME's own settings: a missing one is skipped, a relative one is the MAME folder's.
+    const std::string first = f.dir.folder() + "first roms";
+    const std::string second = f.dir.folder() + "mame dir/more roms";
+    std::filesystem::create_directories(first);
+    std::filesystem::create_directories(second);
+    f.dir.write("first roms/both.zip", std::string(3000, 'a'));
+    f.dir.write("mame dir/more roms/both.zip", std::string(1000, 'b'));
+    f.dir.write("mame dir/more roms/second.zip", std::string(2000, 'c'));
+    f.dir.write("mame dir/roms/beside.zip", "not searched: MAME's own settings say where its roms are");
+    f.exe = writeModernMame(f.dir, "mame dir/mame",
+                            showconfigWith({{"rompath", "\"" + f.dir.folder() + "gone;" + first + ";more roms\""}}));
+    f.rows({"both", "second", "beside"});
+
+    RomNameSet names;
+    ASSERT_TRUE(CheckRomAvailability(f.table, f.exe, names, f.ctx, f.ui));
+    EXPECT_TRUE(f.ui.messages.empty());
+    struct Expect { int row; const char* status; const char* size; };
+    for (const Expect& e : {Expect{1, "0", "3.00Kb"}, Expect{2, "0", "2.00Kb"}, Expect{3, "4", ""}}) {
+        EXPECT_EQ(f.table.cell(kStatus, e.row), e.status) << e.row;
+        EXPECT_EQ(f.table.cell(kSize, e.row), e.size) << e.row;
+    }
+    EXPECT_TRUE(names.contains("second.zip"));
+    EXPECT_FALSE(names.contains("beside.zip"));
+}
+
+TEST(CheckRomAvailability, TodaysMameWithNoRompathFolderGivesOneMessage) {
+    RomFixture f;
+    f.exe = writeModernMame(f.dir, "mame dir/mame",
+                            showconfigWith({{"rompath", f.dir.folder() + "gone;" + f.dir.folder() + "gone too"}}));
+    f.rows({"abc"});
+    RomNameSet names;
+    EXPECT_FALSE(CheckRomAvailability(f.table, f.exe, names, f.ctx, f.ui));
+    EXPECT_EQ(f.ui.messages, std::vector<std::string>{"No such file or directory"});
+    EXPECT_TRUE(f.ui.console.empty());
+    EXPECT_FALSE(std::filesystem::exists(f.ctx.tableDataPath()));
+}

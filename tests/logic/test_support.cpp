@@ -71,4 +71,35 @@ GameTable tableWithRoms(std::initializer_list<const char*> roms) {
 std::string fixturePath(const std::string& name) { return std::string(ZARN_FIXTURES) + "/" + name; }
 std::string fakeMamePath() { return ZARN_FAKE_MAME; }
 
+std::string showconfigWith(const std::vector<std::pair<std::string, std::string>>& values) {
+    std::ifstream in(fixturePath("mame0251/showconfig.txt"), std::ios::binary);
+    std::string out, line;
+    while (std::getline(in, line)) {
+        for (const auto& [name, value] : values) {
+            if (line.compare(0, name.size() + 1, name + " ") == 0) {
+                line = name + std::string(name.size() < 26 ? 26 - name.size() : 1, ' ') + value;
+                break;
+            }
+        }
+        out += line + "\n";
+    }
+    return out;
+}
+
+std::string writeModernMame(const TempDir& dir, const std::string& name, const std::string& showconfigText) {
+    const std::string configFile = dir.write(name + ".showconfig",
+                                             showconfigText.empty() ? showconfigWith({}) : showconfigText);
+    const std::string path = dir.write(
+        name, "#!/bin/sh\n"
+              "echo \"$1\" >> '" + dir.folder() + name + ".questions'\n"
+              "case \"$1\" in\n"
+              "  -help) cat '" + fixturePath("mame0251/help.txt") + "' ;;\n"
+              "  -showusage) cat '" + fixturePath("mame0251/showusage.txt") + "' ;;\n"
+              "  -showconfig) cat '" + configFile + "' ;;\n"
+              "  *) exec '" + fakeMamePath() + "' \"$@\" ;;\n"
+              "esac\n");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    return path;
+}
+
 } // namespace zarn::test

@@ -65,4 +65,12 @@ GameTable tableWithRoms(std::initializer_list<const char*> roms);
 std::string fixturePath(const std::string& name);
 std::string fakeMamePath();
 
+// A stand-in for today's MAME, written as a shell script at dir/name: it answers -help,
+// -showusage and -showconfig with MAME 0.251's texts (the -showconfig one from showconfigText,
+// which defaults to the fixture's), hands every other question to the 0.87 stand-in, and appends
+// each question it is asked to dir/name.questions. Returns its path.
+std::string writeModernMame(const TempDir& dir, const std::string& name, const std::string& showconfigText = {});
+// MAME 0.251's -showconfig with the given option values replaced.
+std::string showconfigWith(const std::vector<std::pair<std::string, std::string>>& values);
+
 } // namespace zarn::test

@@ -347,3 +347,24 @@ TEST(ReadCaptureProgress, CountsLineFeedsInTheFirstMillionBytes) {
     EXPECT_EQ(capped.bytesRead, 1000000u);
     EXPECT_EQ(capped.lineFeeds, 1);
 }
+
+TEST(VerifyRoms, TodaysMameIsAskedWithVerifyromsAndItsReportReadsTheSame) {
+    VerifyFixture f;
+    const std::string roms = f.dir.folder() + "my roms";
+    std::filesystem::create_directories(roms);
+    f.dir.write("my roms/puckman.zip", "PK");
+    f.exe = writeModernMame(f.dir, "mame/mame", showconfigWith({{"rompath", roms}}));
+    f.rows({"puckman", "pacman", "mspacman", "pong"});
+    f.verify(f.runner("puckman     : pm1_prg1.6e (2048 bytes) - INCORRECT CHECKSUM:\n"
+                      "romset puckman is bad\n"
+                      "romset pacman [puckman] is bad\n"
+                      "romset mspacman [pacman] is best available\n"
+                      "3 romsets found, 0 were OK.\n"));
+    ASSERT_EQ(f.runs.size(), 1u);
+    EXPECT_EQ(f.runs[0].arguments, " -verifyroms");
+    // Its archive is in a rompath folder: bad, but there; pacman's own archive is nowhere.
+    const char* expected[] = {"", "1", "4", "3", "4"};
+    for (int row = 1; row <= 4; ++row)
+        EXPECT_EQ(f.status(row), expected[row]) << row;
+    EXPECT_EQ(LoadStatistics(f.ctx), (VerifyCounters{.total = 3, .notFound = 1, .notWorking = 1, .bestAvailable = 1}));
+}
