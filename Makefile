@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench test-asan fuzz clean
+.PHONY: all deps configure build run test bench screenshot test-asan fuzz clean
 
 all: build
 
@@ -25,6 +25,11 @@ test: build
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	scripts/run-benches $(BUILD)/bench
+
+# docs/screenshot.png, taken in a private X server.
+screenshot: configure
+	cmake --build $(BUILD) -j $(JOBS) --target zarn fake_mame
+	scripts/screenshot $(BUILD)
 
 # The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-asan: deps

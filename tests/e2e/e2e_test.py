@@ -1,0 +1,278 @@
+#!/usr/bin/env python3
+"""End-to-end tests: the built program in its own X server, driven from the keyboard.
+
+    e2e_test.py CASE ZARN FAKE_MAME
+
+Each case starts a fresh Xvfb and the program in a fresh folder, types as a user would and checks
+what the program wrote on disk. Exit code 77 (ctest's skip) when Xvfb or xdotool is missing. A
+failing case keeps its folder, with a picture of the screen at the moment of failure.
+"""
+
+import os
+import shutil
+import sys
+import traceback
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from desktop import (EXPORT_DIALOG, MESSAGE_BOX, SETTINGS, SKIP, Program, Skip, XServer,
+                     missing_tools, processes_of, read_table, wait_for)
+
+GAMES = 5  # games in the stand-in's list
+GAME_NAMES = [f"g{i:05d}" for i in range(1, GAMES + 1)]
+
+
+def settings_for(p):
+    return f"[ZARN]\nEXECUTABLE={p.mame}\n"
+
+
+def refresh(p):
+    """Game Data > Read GameInfo from mame, confirmed; returns once the table is saved."""
+    data = p.file("zarn_data.dat")
+    p.menu("alt+g", "r")
+    p.answer_box("Return")
+    wait_for("zarn_data.dat after the refresh", lambda: os.path.exists(data))
+    p.x.wait_window_gone(r"Refreshing Gamelist")
+    return read_table(data)[0]
+
+
+def games_of(table):
+    return {row["ROM"]: row for row in table.values() if "ROM" in row}
+
+
+def test_first_run(p):
+    p.start()
+    # Nothing is written by starting and closing: no settings, no table, no temporary files.
+    assert p.close() == 0
+    assert sorted(os.listdir(p.dir)) == ["zarn"], os.listdir(p.dir)
+    assert os.listdir(p.tmp) == [], os.listdir(p.tmp)
+    assert p.mame_calls() == []
+
+
+def test_paths_dialog(p):
+    p.start()
+    ini = p.file("zarn.ini")
+    snapshots = os.path.join(p.root, "snap")
+
+    def open_dialog():
+        # "&Edit ZARN Paths" shares its access key with "&Edit MAME Options"; a menu opened from
+        # the keyboard starts on its first item, which is this one.
+        p.menu("alt+s", "Return")
+        dialog = p.x.wait_window(SETTINGS)
+        p.x.focus(dialog)
+        return dialog
+
+    # Escape closes the dialog without saving.
+    open_dialog()
+    p.x.type(p.mame)
+    p.x.keys("Escape")
+    p.x.wait_window_gone(SETTINGS)
+
+    # A MAME that does not exist is refused with the system's words, and nothing is written.
+    dialog = open_dialog()
+    p.x.keys("ctrl+a")
+    p.x.type(os.path.join(p.root, "no-such-mame"))
+    p.x.keys("alt+s")
+    p.answer_box("Return")
+    assert dialog in p.x.windows(SETTINGS), "the dialog should stay open after a refused path"
+    assert not os.path.exists(ini), "a refused path must not be saved"
+
+    # The real one, and a snapshot folder four fields down, saved with "Close & Save".
+    p.x.focus(dialog)
+    p.x.keys("ctrl+a")
+    p.x.type(p.mame)
+    p.x.keys("Tab", "Tab", "Tab", "Tab")
+    p.x.type(snapshots)
+    p.x.keys("alt+s")
+    p.x.wait_window_gone(SETTINGS)
+    wait_for("zarn.ini", lambda: os.path.exists(ini))
+    assert p.close() == 0
+
+    with open(ini, "rb") as f:
+        text = f.read().decode()
+    lines = text.splitlines()
+    section = lines.index("[ZARN]")
+    values = dict(line.split("=", 1) for line in lines[section + 1:] if "=" in line)
+    expected = {"EXECUTABLE": p.mame, "ARTWORK": "", "CABINET": "", "FLYERS": "",
+                "SNAPSHOT": snapshots, "HISTORY.DAT": "", "AUTOEXTRACT": "0", "PNG": "1",
+                "JPG": "1", "TIF": "0", "GIF": "0", "BMP": "0", "ICO": "0"}
+    for key, value in expected.items():
+        assert values.get(key) == value, f"{key}={values.get(key)!r}, expected {value!r}\n{text}"
+    assert not os.path.exists(p.file("zarn_data.dat"))
+
+
+def test_refresh(p):
+    p.write_settings(settings_for(p))
+    p.start(FAKE_MAME_LISTXML_GAMES=GAMES)
+    data = p.file("zarn_data.dat")
+
+    # Answering No (Escape) leaves MAME unasked: a save made after it holds no games.
+    p.menu("alt+g", "r")
+    p.answer_box("Escape")
+    p.menu("alt+g", "s")
+    wait_for("zarn_data.dat from Save Table Data Now", lambda: os.path.exists(data))
+    assert games_of(read_table(data)[0]) == {}
+    assert p.mame_calls() == []
+    os.remove(data)
+
+    games = games_of(refresh(p))
+    assert sorted(games) == GAME_NAMES, sorted(games)
+    for i, name in enumerate(GAME_NAMES, 1):
+        row = games[name]
+        assert row["Description"] == f"Game {i}", row
+        assert row["Manufacturer"] == f"Maker {i % 7}", row
+        assert row["Played"] == "0", row
+        # Every third game of the stand-in is a clone of the one before.
+        assert row.get("Clone Of", "") == (GAME_NAMES[i - 2] if i % 3 == 0 else ""), row
+    assert p.mame_calls() == [("-sortname -listxml", p.mame_dir)], p.mame_calls()
+    # The capture is read and removed.
+    assert not os.path.exists(os.path.join(p.tmp, "zarn_gamelist.txt"))
+    assert p.close() == 0
+
+
+def test_save_now(p):
+    p.write_settings(settings_for(p))
+    p.start(FAKE_MAME_LISTXML_GAMES=GAMES)
+    data = p.file("zarn_data.dat")
+    games = games_of(refresh(p))
+    os.remove(data)
+    p.menu("alt+g", "s")
+    wait_for("zarn_data.dat from Save Table Data Now", lambda: os.path.exists(data))
+    assert games_of(read_table(data)[0]) == games
+    assert not os.path.exists(data + ".tmp")
+    assert p.close() == 0
+
+
+def check_html(path):
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    assert "<table" in text.lower(), text[:300]
+    for i, name in enumerate(GAME_NAMES, 1):
+        assert f">{name}<" in text and f">Game {i}<" in text, f"{name} missing from {path}"
+
+
+def check_xls(path):
+    with open(path, "rb") as f:
+        assert f.read(8) == bytes.fromhex("D0CF11E0A1B11AE1"), "not an OLE2 compound file"
+    try:
+        import xlrd  # Debian's python3-xlrd
+    except ImportError:
+        return
+    sheet = xlrd.open_workbook(path).sheet_by_index(0)
+    rows = [[str(v) for v in sheet.row_values(r)] for r in range(sheet.nrows)]
+    assert "ROM" in rows[0], rows[0]
+    rom, description = rows[0].index("ROM"), rows[0].index("Description")
+    found = {(r[rom], r[description]) for r in rows[1:]}
+    for i, name in enumerate(GAME_NAMES, 1):
+        assert (name, f"Game {i}") in found, f"{name} missing from {path}: {rows}"
+
+
+def check_text(path):
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().splitlines()
+    assert lines[0].split()[:3] == ["Status", "ROM", "Description"], lines[0]
+    for i, name in enumerate(GAME_NAMES, 1):
+        assert any(line.split()[:3] == [name, "Game", str(i)] for line in lines), \
+            f"{name} missing from {path}"
+
+
+def test_export(p):
+    p.write_settings(settings_for(p))
+    p.start(FAKE_MAME_LISTXML_GAMES=GAMES)
+    refresh(p)
+    # The first letter picks the type in the dialog's type list; the program adds the extension
+    # of the type to the name typed, whatever that name is.
+    cases = [("x", "spreadsheet", ".xls", check_xls),
+             ("a", "text", ".txt", check_text),
+             ("h", "page", ".html", check_html)]
+    for letter, name, extension, check in cases:
+        p.menu("alt+g", "e")
+        dialog = p.x.wait_window(EXPORT_DIALOG)
+        p.x.focus(dialog)
+        # Tab goes from the name to the type list; Alt+N ("File &name") goes back.
+        p.x.keys("Tab", letter, "alt+n")
+        p.x.type(os.path.join(p.out, name))
+        p.x.keys("Return")
+        p.x.wait_window_gone(EXPORT_DIALOG)
+        path = os.path.join(p.out, name + extension)
+        wait_for(path, lambda: os.path.exists(path) and os.path.getsize(path) > 0)
+        check(path)
+    assert sorted(os.listdir(p.out)) == ["page.html", "spreadsheet.xls", "text.txt"], os.listdir(p.out)
+    assert not p.x.windows(MESSAGE_BOX)
+    assert p.close() == 0
+
+
+def test_game_start_and_kill(p):
+    p.write_settings(settings_for(p))
+    args_file = os.path.join(p.root, "game-args.txt")
+    log = os.path.join(p.tmp, "zarn_msglog.txt")
+    # The game runs until it is killed (40 s at most, so nothing outlives a broken test for long).
+    p.start(FAKE_MAME_LISTXML_GAMES=GAMES, FAKE_MAME_GAME_HANG=40, FAKE_MAME_GAME_ARGS=args_file,
+            FAKE_MAME_GAME_STDOUT="game output\n")
+    refresh(p)
+
+    # The search box has the focus: find the second game there, then Tab into the table and
+    # press Enter on the row found.
+    p.focus_main()
+    p.x.type(GAME_NAMES[1])
+    p.x.keys("Return", "Tab", "Return")
+    wait_for("the game to start", lambda: os.path.exists(args_file))
+    with open(args_file) as f:
+        assert f.read().split() == [GAME_NAMES[1], "-v"]
+    games = wait_for("the running game", lambda: processes_of(p.mame))
+    assert len(games) == 1, games
+    assert os.path.exists(log), "the game's output should go to zarn_msglog.txt"
+
+    p.focus_main()
+    p.x.keys("ctrl+k")
+    wait_for("the game to end", lambda: not processes_of(p.mame), timeout=10)
+    # Its output is copied to the console and the log removed at the next check of the game.
+    wait_for("zarn_msglog.txt to be read", lambda: not os.path.exists(log), timeout=10)
+    assert p.process.poll() is None, "the program should keep running"
+
+    # The start counted: the saved table has it played once, the others not at all.
+    data = p.file("zarn_data.dat")
+    os.remove(data)
+    p.menu("alt+g", "s")
+    wait_for("zarn_data.dat", lambda: os.path.exists(data))
+    played = {name: row.get("Played") for name, row in games_of(read_table(data)[0]).items()}
+    assert played == {n: "1" if n == GAME_NAMES[1] else "0" for n in GAME_NAMES}, played
+    assert p.close() == 0
+
+
+def main():
+    if len(sys.argv) != 4:
+        sys.exit(__doc__)
+    case, zarn, fake_mame = sys.argv[1], os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3])
+    test = globals().get("test_" + case)
+    if test is None:
+        sys.exit(f"no such case: {case}")
+    missing = missing_tools()
+    if missing:
+        print(f"SKIP: {' and '.join(missing)} not installed (scripts/install-deps installs them)")
+        return SKIP
+    try:
+        x = XServer()
+    except Skip as e:
+        print(f"SKIP: {e}")
+        return SKIP
+    p = Program(x, zarn, fake_mame)
+    try:
+        test(p)
+    except Exception:
+        traceback.print_exc()
+        try:
+            x.screenshot(os.path.join(p.root, "failure.png"))
+        except Exception:
+            pass
+        print(f"FAIL: {case}; its folder is kept: {p.root}")
+        return 1
+    finally:
+        p.stop()
+        x.stop()
+    shutil.rmtree(p.root, ignore_errors=True)
+    print(f"PASS: {case}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
