@@ -75,25 +75,6 @@ std::string_view renamedOption(std::string_view name) {
     return {};
 }
 
-// The words of an option text as the game start splits them (at blanks, double quotes grouping),
-// each kept as typed, quotes included, so that joining them again gives the same arguments.
-std::vector<std::string> rawWords(std::string_view text) {
-    std::vector<std::string> words;
-    size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && text[i] == ' ')
-            ++i;
-        if (i >= text.size())
-            break;
-        const size_t start = i;
-        bool quoted = false;
-        for (; i < text.size() && (quoted || text[i] != ' '); ++i)
-            if (text[i] == '"')
-                quoted = !quoted;
-        words.emplace_back(text.substr(start, i - start));
-    }
-    return words;
-}
 
 bool isOptionWord(std::string_view word) { return word.size() > 1 && word[0] == '-' && !isDigit(word[1]); }
 
@@ -303,6 +284,24 @@ std::string VerifyArgumentsFor(const MameCapabilities& caps) {
     return caps.knowsVerifySets() ? kVerifyArguments : " -verifyroms";
 }
 
+std::vector<std::string> OptionWords(std::string_view text) {
+    std::vector<std::string> words;
+    size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && text[i] == ' ')
+            ++i;
+        if (i >= text.size())
+            break;
+        const size_t start = i;
+        bool quoted = false;
+        for (; i < text.size() && (quoted || text[i] != ' '); ++i)
+            if (text[i] == '"')
+                quoted = !quoted;
+        words.emplace_back(text.substr(start, i - start));
+    }
+    return words;
+}
+
 AdaptedOptions AdaptOptionArgs(const std::string& optionArgs, const MameCapabilities& caps) {
     AdaptedOptions adapted;
     if (!caps.modern()) {
@@ -310,7 +309,7 @@ AdaptedOptions AdaptOptionArgs(const std::string& optionArgs, const MameCapabili
         return adapted;
     }
     std::vector<std::string> kept;
-    const std::vector<std::string> words = rawWords(optionArgs);
+    const std::vector<std::string> words = OptionWords(optionArgs);
     for (size_t i = 0; i < words.size(); ++i) {
         const std::string& word = words[i];
         if (!isOptionWord(word)) {

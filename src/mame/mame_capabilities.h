@@ -63,6 +63,9 @@ struct AdaptedOptions {
     std::string text;                 // the arguments kept, joined by single blanks
     std::vector<std::string> leftOut; // the arguments left out, values included
 };
+// The words of an option text as the game start splits them (at blanks, double quotes grouping),
+// each kept as typed, quotes included, so that joining them again gives the same arguments.
+std::vector<std::string> OptionWords(std::string_view text);
 // Keeps the options the executable knows (or, for "-noX", whose X is an on/off switch), maps a
 // renamed option with the same meaning to its new name, and leaves out the rest together with
 // their values. With a 0.87 MAME the text is returned unchanged.

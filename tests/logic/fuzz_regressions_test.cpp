@@ -3,6 +3,7 @@
 #include "check.h"
 #include "history_dat_check.h"
 #include "list_import_check.h"
+#include "mame_answers_check.h"
 #include "nplayers_ini_check.h"
 #include "verify_report_check.h"
 
@@ -27,6 +28,7 @@ const Target kTargets[] = {
     {"verify_report", zarn::fuzz::checkVerifyReport},
     {"history_dat", zarn::fuzz::checkHistoryDat},
     {"nplayers_ini", zarn::fuzz::checkNPlayersIni},
+    {"mame_answers", zarn::fuzz::checkMameAnswers},
 };
 
 std::string readAll(const fs::path& path) {

@@ -1,0 +1,104 @@
+// The whole list refresh with Debian's MAME (its run through RunCaptured, the import, the save)
+// against `mame -listxml > file` alone, taken in turns in the same run so that both see the same
+// machine. Prints nothing but a note when /usr/games/mame is missing.
+#include "bench_support.h"
+
+#include "app/context.h"
+#include "app/ui.h"
+#include "mame/list_import.h"
+#include "mame/mame_capabilities.h"
+#include "mame/run_captured.h"
+#include "table/table_file.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+using namespace zarn;
+
+namespace {
+
+const std::string kMame = "/usr/games/mame";
+constexpr int kRounds = 2;
+
+class QuietUi : public Ui {
+public:
+    void setStatus(int, const std::string&) override {}
+    void appendConsoleLine(const std::string&) override {}
+    void appendConsoleLines(const std::vector<std::string>&) override {}
+    bool askYesNo(const std::string&) override { return true; }
+    void showMessage(const std::string& text) override { std::fprintf(stderr, "message: %s\n", text.c_str()); }
+    void setCursor(CursorKind) override {}
+    void processEvents() override {}
+};
+
+// What "Read GameInfo from mame" does once the user said Yes.
+int refresh(const AppContext& ctx, GameTable& table, Ui& ui) {
+    const MameCapabilities& mame = ProbeMame(kMame);
+    CapturedRun run;
+    run.executable = kMame;
+    run.arguments = ListArgumentsFor(mame);
+    run.captureFileName = kGameListCapture;
+    run.limitSeconds = ListLimitSecondsFor(mame);
+    if (RunCaptured(run, ctx, ui) != RunOutcome::Finished)
+        return -1;
+    CaptureReader reader;
+    const std::string capture = CapturePath(run, ctx);
+    if (!reader.open(capture))
+        return -1;
+    table.clearGameRows();
+    GameListParser parser(table);
+    std::string_view line;
+    while (reader.next(line))
+        parser.parseLine(line);
+    reader.close();
+    std::remove(capture.c_str());
+    SaveTableData(table, ctx, ui);
+    table.appendRow();
+    return parser.rowsWritten();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!std::filesystem::exists(kMame)) {
+        std::fprintf(stderr, "real_mame_refresh_bench: %s is missing, nothing measured\n", kMame.c_str());
+        return 0;
+    }
+    QCoreApplication app(argc, argv);
+    const std::string folder = bench::scratchFolder("real_mame_refresh");
+    AppContext ctx;
+    ctx.programDir = folder + "program/";
+    ctx.tempDir = folder + "temp/";
+    ctx.programName = "zarn";
+    std::filesystem::create_directories(ctx.programDir);
+    std::filesystem::create_directories(ctx.tempDir);
+    const std::string plain = "'" + kMame + "' -listxml > '" + folder + "plain.xml' 2>/dev/null";
+    const std::filesystem::path cwd = std::filesystem::current_path();
+
+    QuietUi ui;
+    GameTable table;
+    int rows = 0;
+    double baseline = 1e30, whole = 1e30;
+    ProbeMame(kMame); // asked once per run of the program, before its first refresh
+    for (int round = 0; round < kRounds; ++round) {
+        baseline = std::min(baseline, bench::bestSeconds(1, [&] {
+            if (std::system(plain.c_str()) != 0)
+                std::fprintf(stderr, "mame -listxml failed\n");
+        }));
+        whole = std::min(whole, bench::bestSeconds(1, [&] { rows = refresh(ctx, table, ui); }));
+        std::filesystem::current_path(cwd);
+    }
+    if (rows < 1) {
+        std::fprintf(stderr, "the refresh failed\n");
+        return 1;
+    }
+    bench::reportRatio("real-mame-refresh", whole, baseline);
+    bench::reportValue("real-mame-refresh-rows", rows, "rows");
+    bench::reportValue("real-mame-refresh-memory", bench::residentMegabytes(), "MB");
+    std::filesystem::remove_all(folder);
+    return 0;
+}
