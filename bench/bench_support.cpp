@@ -8,6 +8,8 @@
 
 namespace zarn::bench {
 
+void QuietUi::showMessage(const std::string& text) { std::fprintf(stderr, "message: %s\n", text.c_str()); }
+
 void reportRatio(const std::string& name, double seconds, double baselineSeconds) {
     std::printf("bench %s: %.3f s baseline %.3f s ratio %.2f\n", name.c_str(), seconds,
                 baselineSeconds, baselineSeconds > 0 ? seconds / baselineSeconds : 0.0);

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 
+#include "app/ui.h"
 #include "table/game_table.h"
 
 namespace zarn::bench {
@@ -18,6 +19,20 @@ template <typename F> double bestSeconds(int runs, F&& f) {
     }
     return best;
 }
+
+// Takes what an operation reports and throws it away, as a closed console costs nothing; messages
+// go to standard error, since a benchmark should never see one.
+class QuietUi : public Ui {
+public:
+    size_t lines = 0;
+    void setStatus(int, const std::string&) override {}
+    void appendConsoleLine(const std::string&) override { ++lines; }
+    void appendConsoleLines(const std::vector<std::string>& l) override { lines += l.size(); }
+    bool askYesNo(const std::string&) override { return true; }
+    void showMessage(const std::string& text) override;
+    void setCursor(CursorKind) override {}
+    void processEvents() override {}
+};
 
 // Prints "bench <name>: <value> s baseline <value> s ratio <r>".
 void reportRatio(const std::string& name, double seconds, double baselineSeconds);

@@ -24,17 +24,6 @@ namespace {
 const std::string kMame = "/usr/games/mame";
 constexpr int kRounds = 2;
 
-class QuietUi : public Ui {
-public:
-    void setStatus(int, const std::string&) override {}
-    void appendConsoleLine(const std::string&) override {}
-    void appendConsoleLines(const std::vector<std::string>&) override {}
-    bool askYesNo(const std::string&) override { return true; }
-    void showMessage(const std::string& text) override { std::fprintf(stderr, "message: %s\n", text.c_str()); }
-    void setCursor(CursorKind) override {}
-    void processEvents() override {}
-};
-
 // What "Read GameInfo from mame" does once the user said Yes.
 int refresh(const AppContext& ctx, GameTable& table, Ui& ui) {
     const MameCapabilities& mame = ProbeMame(kMame);
@@ -79,7 +68,7 @@ int main(int argc, char** argv) {
     const std::string plain = "'" + kMame + "' -listxml > '" + folder + "plain.xml' 2>/dev/null";
     const std::filesystem::path cwd = std::filesystem::current_path();
 
-    QuietUi ui;
+    bench::QuietUi ui;
     GameTable table;
     int rows = 0;
     double baseline = 1e30, whole = 1e30;

@@ -17,19 +17,6 @@ using namespace zarn;
 
 namespace {
 
-// Takes what the check reports and throws it away, as a closed console would cost nothing.
-class QuietUi : public Ui {
-public:
-    size_t lines = 0;
-    void setStatus(int, const std::string&) override {}
-    void appendConsoleLine(const std::string&) override { ++lines; }
-    void appendConsoleLines(const std::vector<std::string>& l) override { lines += l.size(); }
-    bool askYesNo(const std::string&) override { return true; }
-    void showMessage(const std::string&) override {}
-    void setCursor(CursorKind) override {}
-    void processEvents() override {}
-};
-
 std::string setName(int i) { return "set" + std::to_string(i); }
 
 } // namespace
@@ -52,7 +39,7 @@ int main() {
         RomNameSet names;
         ListRomFolder(folder, names, nullptr);
     });
-    QuietUi ui;
+    bench::QuietUi ui;
     const double check = bench::bestSeconds(5, [&] {
         RomNameSet names;
         ListRomFolder(folder, names, nullptr);

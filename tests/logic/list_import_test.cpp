@@ -32,6 +32,18 @@ std::map<std::string, std::string> rowCells(const GameTable& t, int row) {
     return cells;
 }
 
+// Parses a fixture list into table the way the import reads its capture; returns the games seen.
+int parseFixture(const std::string& name, GameTable& table) {
+    table.clearGameRows();
+    GameListParser parser(table);
+    CaptureReader reader;
+    EXPECT_TRUE(reader.open(test::fixturePath(name)));
+    std::string_view line;
+    while (reader.next(line))
+        parser.parseLine(line);
+    return parser.gamesSeen();
+}
+
 std::vector<std::string> pieces(const std::string& path) {
     CaptureReader reader;
     EXPECT_TRUE(reader.open(path));
@@ -68,15 +80,8 @@ TEST(GameListParser, WorkedExampleGivesItsRow) {
 
 TEST(GameListParser, FixtureListRowForRow) {
     GameTable table;
-    table.clearGameRows();
-    GameListParser parser(table);
-    CaptureReader reader;
-    ASSERT_TRUE(reader.open(test::fixturePath("listxml_087.xml")));
-    std::string_view line;
-    while (reader.next(line))
-        parser.parseLine(line);
+    ASSERT_EQ(parseFixture("listxml_087.xml", table), 3);
     ASSERT_EQ(table.rowCount(), 4);
-    EXPECT_EQ(parser.gamesSeen(), 3);
 
     using Row = std::map<std::string, std::string>;
     EXPECT_EQ(rowCells(table, 1),
@@ -99,16 +104,9 @@ TEST(GameListParser, FixtureListRowForRow) {
 
 TEST(GameListParser, TodaysMachinesWithDisplaysAndNoDevices) {
     GameTable table;
-    table.clearGameRows();
-    GameListParser parser(table);
-    CaptureReader reader;
-    ASSERT_TRUE(reader.open(test::fixturePath("mame0251/listxml.xml")));
-    std::string_view line;
-    while (reader.next(line))
-        parser.parseLine(line);
     // darius, pacman, pong and puckman; the 21 devices after them get no row.
+    ASSERT_EQ(parseFixture("mame0251/listxml.xml", table), 4);
     ASSERT_EQ(table.rowCount(), 5);
-    EXPECT_EQ(parser.gamesSeen(), 4);
 
     using Row = std::map<std::string, std::string>;
     // Three screens: the first is shown. The last CPU line wins, as in every list.
