@@ -57,7 +57,6 @@ protected:
         homeVar = std::make_unique<Variable>("HOME", home);
         video = std::make_unique<Variable>("SDL_VIDEODRIVER", "dummy");
         audio = std::make_unique<Variable>("SDL_AUDIODRIVER", "dummy");
-        savedCwd = std::filesystem::current_path();
         startUp();
         w.SettingsFrm->MLocationEdit->setText(QString::fromStdString(kMame));
     }
@@ -66,8 +65,6 @@ protected:
             form->KillBtnClick();
             tickUntilIdle();
         }
-        if (!savedCwd.empty())
-            std::filesystem::current_path(savedCwd);
     }
     void rows(const std::vector<std::string>& roms) {
         form->model().bulkChange([&] {
@@ -93,7 +90,6 @@ protected:
 
     std::string home;
     std::unique_ptr<Variable> homeVar, video, audio;
-    std::filesystem::path savedCwd;
 };
 
 // The games of MAME's list as a real XML parser reads it: name and year of every machine that is

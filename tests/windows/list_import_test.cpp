@@ -314,3 +314,20 @@ TEST_F(ListImportTest, StartUpRefreshAnsweredNoLeavesTheTableEmpty) {
             EXPECT_EQ(form->table().cell(c, r), "");
     EXPECT_EQ(dir.read("program/zarn_data.dat"), data);
 }
+
+TEST_F(ListImportTest, TodaysMameIsAskedForItsListWithoutSortnameAndGetsLonger) {
+    startUp();
+    const std::string mame = test::writeModernMame(dir, "modern/mame");
+    useMame(mame);
+    env.set("FAKE_MAME_LISTXML_FILE", test::fixturePath("mame0251/listxml.xml"));
+    run([&] { form->Readgames1Click(); });
+
+    EXPECT_TRUE(console().contains(QString::fromStdString("Calling " + mame + " -listxml")));
+    EXPECT_EQ(w.ExtractForm->ExLbl->text(), QStringLiteral("1. Extracting Game Info  (300 second timeout) in"));
+    // Four games, no devices, and the empty last row.
+    ASSERT_EQ(form->table().rowCount(), 6);
+    EXPECT_EQ(rom(1), "darius");
+    EXPECT_EQ(rom(4), "puckman");
+    EXPECT_TRUE(form->TableReady);
+    EXPECT_TRUE(std::filesystem::exists(ctx.tableDataPath()));
+}

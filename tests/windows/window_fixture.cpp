@@ -2,7 +2,7 @@
 
 #include "app/application.h"
 
-WindowTest::WindowTest() : ctx(zarn::test::contextIn(dir)) {
+WindowTest::WindowTest() : savedCwd(std::filesystem::current_path()), ctx(zarn::test::contextIn(dir)) {
     Dialogs::reset();
     w = createAppWindows(ctx);
     form = w.Form1;
@@ -11,6 +11,9 @@ WindowTest::WindowTest() : ctx(zarn::test::contextIn(dir)) {
 WindowTest::~WindowTest() {
     delete w.Form1;
     Dialogs::reset();
+    // Every road into MAME moves into its folder, which may go with this test's folder.
+    std::error_code ignored;
+    std::filesystem::current_path(savedCwd, ignored);
 }
 
 void WindowTest::startUp() { run([this] { form->FormShow(); }); }

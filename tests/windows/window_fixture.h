@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 // Builds the program's nine windows over a fresh program and temporary folder per test.
@@ -24,6 +25,7 @@ protected:
 
     std::string programFile(const std::string& name) const { return ctx.programDir + name; }
 
+    std::filesystem::path savedCwd;
     zarn::test::TempDir dir;
     zarn::AppContext ctx;
     AppWindows w;
