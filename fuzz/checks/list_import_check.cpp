@@ -81,6 +81,7 @@ void checkListImport(std::string_view data) {
 
     int starts = 0;
     int ends = 0;
+    bool inDevice = false; // today's lists: a machine marked as a device gives no row
     // The lines since the last row was written: every field of the next row comes from them, so
     // nothing of an earlier game may show up in it.
     std::string since;
@@ -88,8 +89,19 @@ void checkListImport(std::string_view data) {
         parser.parseLine(piece);
         since += piece;
         since += '\n';
-        const bool isStart = piece.starts_with("\t<game");
-        const bool isEnd = !isStart && piece.starts_with("\t</game>");
+        const bool isGame = piece.starts_with("\t<game");
+        const bool isMachine = piece.starts_with("\t<machine");
+        const bool isDevice = isMachine && piece.find("isdevice=\"yes\"") != std::string::npos;
+        const bool isStart = isGame || (isMachine && !isDevice);
+        bool isEnd = piece.starts_with("\t</game>");
+        if (piece.starts_with("\t</machine>")) {
+            isEnd = !inDevice;
+            inDevice = false;
+        }
+        if (isStart)
+            inDevice = false;
+        if (isDevice)
+            inDevice = true;
         starts += isStart;
         if (!isEnd)
             continue;
