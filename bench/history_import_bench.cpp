@@ -1,11 +1,15 @@
-// The history.dat and nplayers.ini imports on a full-size table.
+// The history.dat, history.xml and nplayers.ini imports on a full-size table.
 #include "bench_support.h"
 
 #include "app/context.h"
 #include "app/ui.h"
 #include "media/history_dat.h"
+#include "media/history_xml.h"
 #include "media/nplayers_ini.h"
 #include "table/game_table.h"
+
+#include <QFile>
+#include <QXmlStreamReader>
 
 #include <cstdio>
 #include <fstream>
@@ -58,6 +62,29 @@ void writeHistory(const std::string& path) {
     }
 }
 
+// The same 30,000 entries as today's history.xml lays them out: two systems each, a software list
+// now and then, the text after <text> on its line, entities for what XML must escape.
+void writeHistoryXml(const std::string& path) {
+    std::mt19937 random(42);
+    std::ofstream out(path, std::ios::binary);
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<history version=\"2.89\" date=\"bench\">\n";
+    for (int e = 0; e < 30000; ++e) {
+        out << "\t<entry>\n\t\t<systems>\n\t\t\t<system name=\"" << setName(e) << "\" />\n\t\t\t<system name=\""
+            << setName(e + 45000) << "\" />\n\t\t</systems>\n";
+        if (e % 10 == 0)
+            out << "\t\t<software>\n\t\t\t<item list=\"nes\" name=\"" << setName(e) << "\" />\n\t\t</software>\n";
+        out << "\t\t<text>" << setName(e) << " (c) 19" << 80 + e % 20 << " Maker &amp; Sons.\n\n";
+        for (int p = 0; p < 3; ++p) {
+            std::string paragraph;
+            while (paragraph.size() < 260)
+                paragraph += sentence(random);
+            out << paragraph << "\n\n";
+        }
+        out << "- TRIVIA -\n\n&quot;" << sentence(random) << "&quot;</text>\n\t</entry>\n";
+    }
+    out << "</history>\n";
+}
+
 zarn::GameTable fullTable() {
     zarn::GameTable t;
     t.writeHeaders();
@@ -90,6 +117,27 @@ int main() {
         zarn::ParseHistoryDat(t, path, ui);
     });
     zarn::bench::reportRatio("history-import-30k-into-45k", import, baseline);
+
+    // history.xml: the same entries, imported the way the menu command reads them, against
+    // QXmlStreamReader reading the file through with nothing else done, in the same run.
+    const std::string xmlPath = folder + "history.xml";
+    writeHistoryXml(xmlPath);
+    long entries = 0;
+    const double xmlBaseline = zarn::bench::bestSeconds(3, [&] {
+        QFile file(QString::fromStdString(xmlPath));
+        file.open(QIODevice::ReadOnly);
+        QXmlStreamReader xml(&file);
+        entries = 0;
+        while (!xml.atEnd()) {
+            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"entry")
+                ++entries;
+        }
+    });
+    zarn::GameTable xmlTable = fullTable();
+    const double xmlImport = zarn::bench::bestSeconds(3, [&] { zarn::ReadHistoryFile(xmlTable, xmlPath, ui); });
+    if (entries != 30000 || xmlTable.cell(zarn::ColumnIndex("Bio"), 30000).empty())
+        std::fprintf(stderr, "history.xml bench: the file was not read whole (%ld entries)\n", entries);
+    zarn::bench::reportRatio("history-xml-import-30k-into-45k", xmlImport, xmlBaseline);
 
     // nplayers.ini: one key per set, 45,000 rows to fill.
     zarn::AppContext ctx;

@@ -1,7 +1,7 @@
-// Game Data > Read history.dat and Read nplayers.ini.
+// Game Data > Read history.dat (or history.xml) and Read nplayers.ini.
 #include "app/main_window.h"
 
-#include "media/history_dat.h"
+#include "media/history_xml.h"
 #include "media/nplayers_ini.h"
 #include "table/game_table_model.h"
 
@@ -34,7 +34,8 @@ void TForm1::Readhistorydat1Click() {
     {
         Grid->setUpdatesEnabled(false);
         const auto resume = qScopeGuard([this] { Grid->setUpdatesEnabled(true); });
-        zarn::ParseHistoryDat(table_, paths().history, *this);
+        // history.dat or today's history.xml, told apart by the file's content.
+        zarn::ReadHistoryFile(table_, paths().history, *this);
     }
     columnChanged(*model_, zarn::ColumnIndex("Bio"));
     // Saved whether or not the file could be read; its message replaces the progress text.

@@ -96,7 +96,9 @@ bool AutoFillPaths(PathSettings& settings, const AutoFillPlaces& places, std::st
     fillFolder(settings.cabinet, {mameDir + "cab", prog + "cab"});
     fillFolder(settings.flyers, {mameDir + "flyers", prog + "flyers"});
     if (settings.history.empty() || !isFile(settings.history)) {
-        for (const std::string& candidate : {mameDir + "history.dat", prog + "history.dat"}) {
+        // Today's MAME ships history.xml; the traditional history.dat wins in the same folder.
+        for (const std::string& candidate : {mameDir + "history.dat", mameDir + "history.xml",
+                                             prog + "history.dat", prog + "history.xml"}) {
             if (isFile(candidate)) {
                 settings.history = candidate;
                 break;
@@ -109,7 +111,10 @@ bool AutoFillPaths(PathSettings& settings, const AutoFillPlaces& places, std::st
 std::string ProposedHistoryPath(const PathSettings& settings) {
     if (!settings.history.empty() || settings.executable.empty())
         return {};
-    return folderOf(settings.executable) + "history.dat";
+    const std::string folder = folderOf(settings.executable);
+    if (!isFile(folder + "history.dat") && isFile(folder + "history.xml"))
+        return folder + "history.xml";
+    return folder + "history.dat";
 }
 
 } // namespace zarn

@@ -16,13 +16,15 @@ struct AutoFillPlaces {
 // The folders of the PATH environment variable, followed by /usr/games.
 std::vector<std::string> systemSearchPath();
 
-// Guesses the executable, picture folders and history file. Boxes that already name an existing
-// entry of the right kind stay as they are. Returns false, with *error set and the settings
-// unchanged, when no executable can be found.
+// Guesses the executable, picture folders and history file (history.dat, else history.xml, in the
+// MAME folder, then in the program folder). Boxes that already name an existing entry of the right
+// kind stay as they are. Returns false, with *error set and the settings unchanged, when no
+// executable can be found.
 bool AutoFillPaths(PathSettings& settings, const AutoFillPlaces& places, std::string* error);
 
-// The history file proposed when its box gets the focus: the MAME folder + "history.dat", or
-// empty when the box is not empty or there is no executable.
+// The history file proposed when its box gets the focus: the MAME folder + "history.dat"
+// ("history.xml" instead when only that one exists there), or empty when the box is not empty or
+// there is no executable.
 std::string ProposedHistoryPath(const PathSettings& settings);
 
 } // namespace zarn

@@ -143,3 +143,40 @@ TEST(AutoFill, TodaysMameNamesItsOwnSnapshotAndArtworkFolders) {
     EXPECT_EQ(t.snapshot, f.mame + "snap");
     EXPECT_EQ(t.artwork, mine);
 }
+
+TEST(AutoFill, HistoryXmlWhereNoHistoryDatIs) {
+    Folders f;
+    f.file(f.mame + "mame");
+    f.file(f.mame + "history.xml");
+    f.file(f.prog + "history.dat");
+    PathSettings s;
+    s.executable = f.mame + "mame";
+    ASSERT_TRUE(AutoFillPaths(s, f.places(), nullptr));
+    EXPECT_EQ(s.history, f.mame + "history.xml"); // the MAME folder first
+
+    f.file(f.mame + "history.dat"); // both in one folder: history.dat
+    s.history.clear();
+    ASSERT_TRUE(AutoFillPaths(s, f.places(), nullptr));
+    EXPECT_EQ(s.history, f.mame + "history.dat");
+
+    Folders g;
+    g.file(g.mame + "mame");
+    g.file(g.prog + "history.xml");
+    PathSettings t;
+    t.executable = g.mame + "mame";
+    ASSERT_TRUE(AutoFillPaths(t, g.places(), nullptr));
+    EXPECT_EQ(t.history, g.prog + "history.xml");
+}
+
+TEST(AutoFill, ProposedHistoryPathIsHistoryXmlOnlyWhenOnlyItExists) {
+    Folders f;
+    PathSettings s;
+    s.executable = f.mame + "mame";
+    EXPECT_EQ(ProposedHistoryPath(s), f.mame + "history.dat"); // neither exists
+    f.file(f.mame + "history.xml");
+    EXPECT_EQ(ProposedHistoryPath(s), f.mame + "history.xml");
+    f.file(f.mame + "history.dat");
+    EXPECT_EQ(ProposedHistoryPath(s), f.mame + "history.dat");
+    s.history = "/x/history.dat";
+    EXPECT_EQ(ProposedHistoryPath(s), "");
+}

@@ -2,6 +2,7 @@
 // fuzzing runs (tests/fixtures/fuzz-regressions/<target>/), each of which once broke a reader.
 #include "check.h"
 #include "history_dat_check.h"
+#include "history_xml_check.h"
 #include "list_import_check.h"
 #include "mame_answers_check.h"
 #include "nplayers_ini_check.h"
@@ -27,6 +28,7 @@ const Target kTargets[] = {
     {"list_import", zarn::fuzz::checkListImport},
     {"verify_report", zarn::fuzz::checkVerifyReport},
     {"history_dat", zarn::fuzz::checkHistoryDat},
+    {"history_xml", zarn::fuzz::checkHistoryXml},
     {"nplayers_ini", zarn::fuzz::checkNPlayersIni},
     {"mame_answers", zarn::fuzz::checkMameAnswers},
 };

@@ -16,6 +16,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <fstream>
+
 using namespace zarn;
 
 namespace {
@@ -214,6 +216,53 @@ TEST_F(MediaPanelTest, HistoryFileMissingStillSavesTheTable) {
     run([&] { form->Readhistorydat1Click(); });
     ASSERT_EQ(shownTexts().size(), 2);
     EXPECT_EQ(shownTexts()[1].toStdString(), settings.history + " No such file or directory");
+    EXPECT_EQ(form->statusText(0).toStdString(), "Data saved to " + ctx.tableDataPath());
+    EXPECT_EQ(entryKind(ctx.tableDataPath()), EntryKind::File);
+}
+
+TEST_F(MediaPanelTest, HistoryImportReadsHistoryXml) {
+    std::ifstream fixture(std::string(ZARN_FIXTURES) + "/history.xml", std::ios::binary);
+    const std::string xml{std::istreambuf_iterator<char>(fixture), std::istreambuf_iterator<char>()};
+    settings.history = dir.write("history.xml", xml);
+    form->SettingsFrm->setSettings(settings);
+    setRows({{"puckman", "pacman"}, {"pacman", ""}, {"galaga", ""}, {"dkong", ""}});
+    form->table().setCell(ColumnIndex("Bio"), 4, "kept");
+
+    run([&] { form->Readhistorydat1Click(); });
+    // Only the question: the file was read without a fault.
+    EXPECT_EQ(shownTexts(), (QStringList{QStringLiteral("Parse HISTORY.DAT file data into table (15-60 seconds)?")}));
+    const GameTable& t = form->table();
+    const int bio = ColumnIndex("Bio");
+    EXPECT_TRUE(t.cell(bio, 1).starts_with(" \n" + std::string(37, '*') + " \nhistory.dat info for rom [pacman]:\n \nPac-Man"));
+    EXPECT_EQ(t.cell(bio, 2), t.cell(bio, 1));
+    EXPECT_NE(t.cell(bio, 2).find("dots & dodge the ghosts: <Blinky>"), std::string::npos);
+    EXPECT_TRUE(t.cell(bio, 3).ends_with("rom [galaga]:\n \nGalaga (c) 1981 Namco. \nSequel to Galaxian.\n"));
+    EXPECT_EQ(t.cell(bio, 4), "kept");
+    EXPECT_EQ(form->statusText(0).toStdString(), "Data saved to " + ctx.tableDataPath());
+    EXPECT_EQ(form->cursorKind(), CursorKind::Normal);
+    GameTable saved;
+    LoadTableData(ctx.tableDataPath(), saved);
+    EXPECT_EQ(saved.cell(bio, 2), t.cell(bio, 2));
+
+    // The box shows the selected game's text.
+    form->setCurrentRow(3);
+    form->GridTimerTimer();
+    EXPECT_TRUE(form->BioBox->toPlainText().contains(QStringLiteral("Sequel to Galaxian.")));
+}
+
+TEST_F(MediaPanelTest, DamagedHistoryXmlIsReportedAndTheTableStillSaved) {
+    settings.history = dir.write("renamed.dat", "<?xml version=\"1.0\"?>\n<history>\n<entry><systems>"
+                                                "<system name=\"abc\"/></systems><text>Kept.</text></entry>\n"
+                                                "<entry><systems><system name=\"xyz\"/></systems><text>Cut");
+    form->SettingsFrm->setSettings(settings);
+    setRows({{"abc", ""}, {"xyz", ""}});
+    run([&] { form->Readhistorydat1Click(); });
+    ASSERT_EQ(shownTexts().size(), 2);
+    EXPECT_EQ(shownTexts()[1].toStdString(),
+              settings.history + ": this history.xml file is damaged at line 4, column 55: Premature end of "
+                                 "document. The 1 entry before that point was imported; the rest of the file was not.");
+    EXPECT_TRUE(form->table().cell(ColumnIndex("Bio"), 1).ends_with("Kept.\n"));
+    EXPECT_EQ(form->table().cell(ColumnIndex("Bio"), 2), "");
     EXPECT_EQ(form->statusText(0).toStdString(), "Data saved to " + ctx.tableDataPath());
     EXPECT_EQ(entryKind(ctx.tableDataPath()), EntryKind::File);
 }

@@ -63,6 +63,15 @@ TEST_F(WindowTest, HistoryBoxProposesThePathBesideMame) {
     EXPECT_EQ(w.SettingsFrm->HistEdt->text(), QStringLiteral("/opt/mame/history.dat"));
 }
 
+TEST_F(WindowTest, HistoryBoxProposesHistoryXmlWhenOnlyItExists) {
+    startUp();
+    dir.write("mame/mame", "");
+    dir.write("mame/history.xml", "<history/>");
+    w.SettingsFrm->MLocationEdit->setText(QString::fromStdString(dir.folder() + "mame/mame"));
+    w.SettingsFrm->HistEdtEnter();
+    EXPECT_EQ(w.SettingsFrm->HistEdt->text().toStdString(), dir.folder() + "mame/history.xml");
+}
+
 TEST_F(WindowTest, AutoFillAsksFirstAndReportsFailure) {
     startUp();
     Dialogs::queueAnswer(false);
