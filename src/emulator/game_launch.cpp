@@ -3,6 +3,7 @@
 #include "app/context.h"
 #include "app/paths.h"
 #include "app/ui.h"
+#include "emulator/outliving_process.h"
 #include "table/game_table.h"
 
 #include <QProcess>
@@ -53,9 +54,8 @@ std::vector<std::string> splitLines(const std::string& data) {
 // ---- GameMonitor
 
 GameMonitor::~GameMonitor() {
-    // A game still running keeps running after the program: its process object is left alone.
-    if (EmulatorProcess && EmulatorProcess->state() == QProcess::NotRunning)
-        delete EmulatorProcess;
+    // A game still running keeps running after the program.
+    release();
 }
 
 bool GameMonitor::start(const std::string& commandLine, const std::string& logPath, std::string* error) {
@@ -109,6 +109,8 @@ void GameMonitor::release() {
         return;
     if (EmulatorProcess->state() == QProcess::NotRunning)
         delete EmulatorProcess;
+    else
+        LetRunOn(EmulatorProcess);
     EmulatorProcess = nullptr;
 }
 

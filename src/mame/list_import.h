@@ -65,7 +65,8 @@ private:
 };
 
 // Turns the lines of MAME's "-listxml" output into table rows with fixed line patterns (no XML
-// parser): one row is appended at the end of the table for every game element's end line.
+// parser): one row is appended at the end of the table for every game element's end line, up to
+// kMaxTableRows.
 class GameListParser {
 public:
     // onGameSeen, when given, receives the number of game elements seen each time it grows.
@@ -75,6 +76,9 @@ public:
 
     int gamesSeen() const { return games_; }
     int rowsWritten() const { return rows_; }
+    // Games not written because the table was full: it keeps one row free for the import's last,
+    // empty row, so that the saved table never holds more than kMaxTableRows rows.
+    int gamesLeftOut() const { return leftOut_; }
     bool inGame() const { return inGame_; }
     const GameRecord& record() const { return record_; }
 
@@ -91,6 +95,7 @@ private:
     bool inGame_ = false;
     int games_ = 0;
     int rows_ = 0;
+    int leftOut_ = 0;
     // Column numbers looked up once for the whole list.
     int colRom_, colDescription_, colYear_, colManufacturer_, colCloneOf_, colCategory_,
         colResolution_, colType_, colCpu_, colRomOf_, colInfo_, colPlayed_;
