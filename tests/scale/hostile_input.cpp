@@ -8,6 +8,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ZARN_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZARN_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#ifdef ZARN_ADDRESS_SANITIZER
+// Freed memory waits in AddressSanitizer's quarantine (256 MB by default) before it is reused, and
+// would count as the reader's own. A small one still catches a use soon after a free; settings
+// given in ASAN_OPTIONS come on top of these.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=8"; }
+#endif
+
 namespace zarn::test {
 
 StreamedFile::StreamedFile(const std::string& path) : file_(std::fopen(path.c_str(), "wb")), ok_(file_ != nullptr) {}
