@@ -384,8 +384,16 @@ void TForm1::SaveTableData() {
 }
 
 void TForm1::LoadTableData(const std::string& path) {
-    model_->bulkChange([&] { zarn::LoadTableData(path, table_, [] { QCoreApplication::processEvents(); }); });
+    zarn::TableLoadReport report;
+    model_->bulkChange(
+        [&] { report = zarn::LoadTableData(path, table_, [] { QCoreApplication::processEvents(); }); });
     syncColumnsToView();
+    // The file is damaged; the user should know before a save writes the shortened cells back.
+    if (report.cutCells > 0) {
+        const std::string text = zarn::CutCellsMessage(path, report.cutCells);
+        appendConsoleLine(text);
+        showMessage(text);
+    }
 }
 
 int TForm1::currentRow() const {

@@ -3,6 +3,7 @@
 #include "app/context.h"
 #include "app/paths.h"
 #include "app/ui.h"
+#include "emulator/outliving_process.h"
 #include "mame/mame_capabilities.h"
 #include "table/game_table.h"
 
@@ -61,9 +62,8 @@ std::string unquoted(const std::string& path) {
 // ---- GameMonitor
 
 GameMonitor::~GameMonitor() {
-    // A game still running keeps running after the program: its process object is left alone.
-    if (EmulatorProcess && EmulatorProcess->state() == QProcess::NotRunning)
-        delete EmulatorProcess;
+    // A game still running keeps running after the program.
+    release();
 }
 
 bool GameMonitor::start(const std::string& commandLine, const std::string& logPath, std::string* error) {
@@ -117,6 +117,8 @@ void GameMonitor::release() {
         return;
     if (EmulatorProcess->state() == QProcess::NotRunning)
         delete EmulatorProcess;
+    else
+        LetRunOn(EmulatorProcess);
     EmulatorProcess = nullptr;
 }
 

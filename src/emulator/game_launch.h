@@ -21,8 +21,8 @@ inline constexpr const char* kNotRunningText = "M.A.M.E. not running";
 
 // The running game: the process of the last successful start, watched until it ends. One at a
 // time. A game outlives the program, so a process that still runs is never destroyed (a QProcess
-// kills its child when it is destroyed): it has no parent, and neither release() nor the
-// destructor deletes it while it runs.
+// kills its child when it is destroyed): it has no parent, and release() and the destructor hand
+// it to LetRunOn while it runs.
 class GameMonitor {
 public:
     GameMonitor() = default;
@@ -41,7 +41,7 @@ public:
     bool stillRunning(int waitMs);
     // Ends the game at once. False with the system's text when that is refused.
     bool terminate(std::string* error);
-    // Lets go of an ended game's process.
+    // Lets go of the game's process: deleted when the game has ended, else left to run on.
     void release();
     long long processId() const;
 

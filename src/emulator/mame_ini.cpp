@@ -2,6 +2,7 @@
 
 #include "app/paths.h"
 #include "app/ui.h"
+#include "emulator/outliving_process.h"
 #include "mame/mame_capabilities.h"
 
 #include <QDir>
@@ -93,9 +94,8 @@ CreateConfigOutcome CreateMameIni(const std::string& executable, Ui& ui, int wai
         delete process;
         return CreateConfigOutcome::Finished;
     }
-    // Killing MAME now could leave a half-written mame.ini: let it finish on its own. Deleting the
-    // process object would kill it, so it goes once MAME has ended.
-    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    // Killing MAME now could leave a half-written mame.ini: let it finish on its own.
+    LetRunOn(process);
     return CreateConfigOutcome::StillRunning;
 }
 

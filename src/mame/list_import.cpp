@@ -326,6 +326,11 @@ void GameListParser::display(std::string_view line) {
 void GameListParser::endGame() {
     inGame_ = false;
     displaySeen_ = false;
+    if (table_.rowCount() >= kMaxTableRows - 1) {
+        ++leftOut_;
+        record_.clear();
+        return;
+    }
     const int row = table_.appendRow();
     ++rows_;
     TableRow& target = table_.rows()[row];

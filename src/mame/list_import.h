@@ -65,8 +65,9 @@ private:
 };
 
 // Turns the lines of MAME's "-listxml" output into table rows with fixed line patterns (no XML
-// parser): one row is appended at the end of the table for every game element's end line. Both
-// MAME 0.87's <game> and <video> lines and today's <machine> and <display> lines are read.
+// parser): one row is appended at the end of the table for every game element's end line, up to
+// kMaxTableRows. Both MAME 0.87's <game> and <video> lines and today's <machine> and <display>
+// lines are read.
 class GameListParser {
 public:
     // onGameSeen, when given, receives the number of game elements seen each time it grows.
@@ -76,6 +77,9 @@ public:
 
     int gamesSeen() const { return games_; }
     int rowsWritten() const { return rows_; }
+    // Games not written because the table was full: it keeps one row free for the import's last,
+    // empty row, so that the saved table never holds more than kMaxTableRows rows.
+    int gamesLeftOut() const { return leftOut_; }
     bool inGame() const { return inGame_; }
     const GameRecord& record() const { return record_; }
 
@@ -98,6 +102,7 @@ private:
     bool displaySeen_ = false; // the machine's first screen line was read
     int games_ = 0;
     int rows_ = 0;
+    int leftOut_ = 0;
     // Column numbers looked up once for the whole list.
     int colRom_, colDescription_, colYear_, colManufacturer_, colCloneOf_, colCategory_,
         colResolution_, colType_, colCpu_, colRomOf_, colInfo_, colPlayed_;

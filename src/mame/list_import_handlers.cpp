@@ -134,6 +134,9 @@ void readGameList(TForm1& form, std::optional<int> limitSeconds) {
             parser.parseLine(line);
     });
     form.ApplyColumnLayout();
+    if (const int leftOut = parser.gamesLeftOut(); leftOut > 0)
+        form.appendConsoleLine(std::to_string(leftOut) + (leftOut == 1 ? " game" : " games") +
+                               " left out: the table holds at most " + std::to_string(kMaxTableRows) + " rows");
     reader.close();
     std::remove(capture.c_str());
 

@@ -17,37 +17,34 @@ namespace zarn {
 namespace {
 
 // Reads a file line by line the way text mode does on the system the file comes from: every CR is
-// dropped and a Ctrl-Z ends the file. Lines of any length arrive whole.
+// dropped and a Ctrl-Z ends the file. A line arrives in pieces of at most kHistoryPieceLength
+// characters, its line feed included; each piece is handled as a line.
 class TextLineReader {
 public:
-    explicit TextLineReader(std::FILE* file) : file_(file) {}
+    explicit TextLineReader(std::FILE* file) : file_(file), buf_(kBlock + kHistoryPieceLength) {}
 
-    // The next line without its line feed; newline tells whether one ended it. The view stays
+    // The next piece without its line feed; newline tells whether one ended it. The view stays
     // valid until the next call. False at the end of the file.
     bool next(std::string_view& line, bool& newline) {
         for (;;) {
-            const size_t from = pos_ + scanned_;
-            if (from < buf_.size()) {
-                const void* lf = std::memchr(buf_.data() + from, '\n', buf_.size() - from);
-                if (lf) {
-                    const size_t end = static_cast<const char*>(lf) - buf_.data();
-                    line = std::string_view(buf_).substr(pos_, end - pos_);
-                    newline = true;
-                    pos_ = end + 1;
-                    scanned_ = 0;
-                    return true;
-                }
-                scanned_ = buf_.size() - pos_;
-            }
-            if (!fill()) {
-                if (pos_ >= buf_.size())
-                    return false;
-                line = std::string_view(buf_).substr(pos_);
-                newline = false;
-                pos_ = buf_.size();
-                scanned_ = 0;
+            const size_t available = end_ - pos_;
+            const size_t span = std::min(available, kHistoryPieceLength);
+            if (const void* lf = std::memchr(buf_.data() + pos_, '\n', span)) {
+                const size_t at = static_cast<size_t>(static_cast<const char*>(lf) - buf_.data());
+                line = std::string_view(buf_.data() + pos_, at - pos_);
+                newline = true;
+                pos_ = at + 1;
                 return true;
             }
+            if (available < kHistoryPieceLength && fill())
+                continue;
+            // A full piece without a line feed, or the last characters of the file.
+            if (available == 0)
+                return false;
+            line = std::string_view(buf_.data() + pos_, span);
+            newline = false;
+            pos_ += span;
+            return true;
         }
     }
 
@@ -55,35 +52,36 @@ public:
     int error() const { return error_; }
 
 private:
+    static constexpr size_t kBlock = 1 << 16;
+
+    // Adds a block after what is left; false when the file has nothing more.
     bool fill() {
         if (ended_)
             return false;
-        buf_.erase(0, pos_);
+        std::memmove(buf_.data(), buf_.data() + pos_, end_ - pos_);
+        end_ -= pos_;
         pos_ = 0;
-        char chunk[1 << 16];
-        const size_t n = std::fread(chunk, 1, sizeof chunk, file_);
+        const size_t n = std::fread(buf_.data() + end_, 1, kBlock, file_);
         if (n == 0) {
             if (std::ferror(file_))
                 error_ = errno ? errno : EIO;
             ended_ = true;
             return false;
         }
-        size_t usable = n;
-        if (const void* eof = std::memchr(chunk, 26, n)) {
-            usable = static_cast<const char*>(eof) - chunk;
+        char* first = buf_.data() + end_;
+        char* last = first + n;
+        if (void* eof = std::memchr(first, 26, n)) {
+            last = static_cast<char*>(eof);
             ended_ = true;
         }
-        const size_t old = buf_.size();
-        buf_.resize(old + usable);
-        char* out = std::remove_copy(chunk, chunk + usable, buf_.data() + old, '\r');
-        buf_.resize(out - buf_.data());
+        end_ = static_cast<size_t>(std::remove(first, last, '\r') - buf_.data());
         return true;
     }
 
     std::FILE* file_;
-    std::string buf_;
+    std::vector<char> buf_;
     size_t pos_ = 0;
-    size_t scanned_ = 0; // bytes after pos_ already known to hold no line feed
+    size_t end_ = 0;
     bool ended_ = false;
     int error_ = 0;
 };
@@ -176,6 +174,10 @@ bool ParseHistoryDat(GameTable& table, const std::string& path, Ui& ui) {
     unsigned linesSincePump = 0;
     std::vector<std::string> names;
     std::string text;
+    // Entries whose names came but whose "$end" never did, and entries cut to kMaxCellLength.
+    bool pending = false;
+    long long unstored = 0;
+    long long cutEntries = 0;
 
     // The closing line of an entry's text is read again by the main loop.
     std::string again;
@@ -194,6 +196,7 @@ bool ParseHistoryDat(GameTable& table, const std::string& path, Ui& ui) {
         }
         names.clear();
         text.clear();
+        pending = false;
     };
 
     std::string_view line;
@@ -219,21 +222,34 @@ bool ParseHistoryDat(GameTable& table, const std::string& path, Ui& ui) {
 
         if (startsWith(line, "$info")) {
             ++entries;
+            unstored += pending ? 1 : 0;
+            pending = true;
             names = infoNames(line, newline);
             // A new entry starts with no text, even when the last one never reached its "$end".
             text.clear();
         } else if (contains(line, "$bio")) {
             text = HistoryEntryHeader(names.empty() ? std::string_view() : names.front());
             bool closed = false;
+            bool cut = false;
             std::string_view textLine;
             bool textNewline = false;
             while (reader.next(textLine, textNewline)) {
-                text.append(textLine);
-                if (textNewline)
-                    text += '\n';
+                const bool closing = startsWith(textLine, "$") || contains(textLine, "$end");
+                // Text past the longest cell is read and dropped; the closing line is kept
+                // whole or not at all, so that it is never half removed below.
+                if (!cut && text.size() + textLine.size() + (textNewline ? 1 : 0) <= kMaxCellLength) {
+                    text.append(textLine);
+                    if (textNewline)
+                        text += '\n';
+                } else if (!cut) {
+                    cut = true;
+                    ++cutEntries;
+                    if (!closing)
+                        text.append(textLine.substr(0, kMaxCellLength - text.size()));
+                }
                 if (++linesSincePump >= 4096)
                     pump();
-                if (startsWith(textLine, "$") || contains(textLine, "$end")) {
+                if (closing) {
                     closed = true;
                     again.assign(textLine);
                     againNewline = textNewline;
@@ -241,7 +257,9 @@ bool ParseHistoryDat(GameTable& table, const std::string& path, Ui& ui) {
                     break;
                 }
             }
-            if (closed) {
+            if (cut) {
+                // The closing line, if any, was not added.
+            } else if (closed) {
                 // The closing line and the line feed before it.
                 const size_t cut = againNewline ? 6 : 5;
                 text.resize(text.size() - std::min(cut, text.size()));
@@ -257,6 +275,14 @@ bool ParseHistoryDat(GameTable& table, const std::string& path, Ui& ui) {
         }
     }
 
+    unstored += pending ? 1 : 0;
+    const auto entryCount = [](long long n) { return std::to_string(n) + (n == 1 ? " entry " : " entries "); };
+    if (cutEntries > 0)
+        ui.appendConsoleLine(path + ": " + entryCount(cutEntries) + "longer than " + std::to_string(kMaxCellLength) +
+                             (cutEntries == 1 ? " bytes was" : " bytes were") + " cut to that length");
+    if (unstored > 0)
+        ui.appendConsoleLine(path + ": " + entryCount(unstored) + "had no \"$end\" line and " +
+                             (unstored == 1 ? "was" : "were") + " not stored");
     if (reader.error() != 0)
         ui.showMessage(path + " " + systemErrorText(reader.error()));
     return true;

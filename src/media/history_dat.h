@@ -1,9 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace zarn {
+
+// history.dat is read in pieces of at most this many characters, the line feed included; a longer
+// line arrives as several pieces, each handled as a line.
+inline constexpr size_t kHistoryPieceLength = 2039;
 
 class GameTable;
 class Ui;
@@ -11,8 +16,10 @@ class Ui;
 // Imports a history.dat file: for every entry ("$info=" names, "$bio", text lines, "$end"), the
 // entry's text goes into the "Bio" cell of the first row whose "ROM" equals one of its names. Other
 // Bio cells keep their text. The file is read as text (CR dropped, Ctrl-Z ends it). Progress goes to
-// status panel 0. A file that cannot be read is reported in a message box (path, a blank, the
-// system's error text) and false returned; nothing changes then.
+// status panel 0. An entry's text keeps at most kMaxCellLength bytes; the entries cut so, and those
+// never stored for want of an "$end" line, are counted in a console line each. A file that cannot
+// be read is reported in a message box (path, a blank, the system's error text) and false
+// returned; nothing changes then.
 bool ParseHistoryDat(GameTable& table, const std::string& path, Ui& ui);
 
 // The text an entry starts with, before its own lines.

@@ -19,6 +19,8 @@ namespace zarn {
 namespace {
 
 constexpr std::string_view kRomset = "romset";
+// Report lines handed to the console at once.
+constexpr size_t kConsoleBlock = 8192;
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isSpace(char c) { return isBlank(c) || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
@@ -135,6 +137,12 @@ VerifyCounters ApplyVerifyReport(std::FILE* in, GameTable& table, const RomNameS
     PieceReader reader(in, kReportPieceLength);
     std::string piece;
     while (reader.next(piece)) {
+        // Nothing repaints while the report is parsed, so blocks show the same as line by line;
+        // a block at a time, a report of any size never sits in memory twice.
+        if (consoleLines.size() >= kConsoleBlock) {
+            ui.appendConsoleLines(consoleLines);
+            consoleLines.clear();
+        }
         consoleLines.emplace_back(withoutLineEnd(piece));
         if (progress && shown != counters.total) {
             shown = counters.total;
@@ -163,7 +171,6 @@ VerifyCounters ApplyVerifyReport(std::FILE* in, GameTable& table, const RomNameS
     }
     if (progress && shown != counters.total)
         progress(counters.total);
-    // Nothing repaints while the report is parsed, so one block shows the same as line by line.
     ui.appendConsoleLines(consoleLines);
     return counters;
 }

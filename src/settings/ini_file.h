@@ -15,6 +15,9 @@ namespace zarn {
 class IniFile {
 public:
     static constexpr size_t kMaxValueLength = 2047;
+    // A longer line keeps only its start, also when the file is saved again: no setting comes near
+    // it, and a damaged file must not cost its size in memory.
+    static constexpr size_t kMaxLineLength = 65536;
 
     explicit IniFile(std::string path);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,14 @@ extern const std::array<std::string_view, kColumnCount> ColumnHeaders;
 
 // Index of a header text in ColumnHeaders (exact, case-sensitive), or -1.
 int ColumnIndex(std::string_view header);
+
+// The most rows a table has, the header row included (MAME lists about 50,000 games): a larger
+// count in a file is damage, and believing it would exhaust memory.
+inline constexpr int kMaxTableRows = 500000;
+
+// The longest text a cell holds. Readers of outside files cut longer texts, so that a damaged file
+// costs no more memory than this per cell; real texts (a long history entry) are a few kilobytes.
+inline constexpr size_t kMaxCellLength = size_t(1) << 20;
 
 // Status codes in the "Status" cell; each is also the number of its icon.
 enum StatusCode : int {

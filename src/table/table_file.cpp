@@ -5,8 +5,13 @@
 #include "app/paths.h"
 #include "app/ui.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
 #include <sys/stat.h>
 
 namespace zarn {
@@ -25,30 +30,90 @@ void appendNumber(std::string& out, long long value) {
     out.append(buf, end);
 }
 
-// Splits the file's bytes into lines the way the data file is read: a line ends at CR, an LF right
-// after it is skipped, other LF bytes belong to the text, Ctrl-Z ends the file.
+// Reads the file a block at a time and splits it into lines the way the data file is read: a line
+// ends at CR, an LF right after it is skipped, other LF bytes belong to the text, Ctrl-Z ends the
+// file. A line keeps at most kMaxLine bytes; the rest is skipped, so a damaged file of one endless
+// line costs a block and a line, not its size.
 class LineReader {
 public:
-    explicit LineReader(std::string_view data) : data_(data) {
-        const size_t z = data_.find(CtrlZ);
-        if (z != std::string_view::npos)
-            data_ = data_.substr(0, z);
+    // Room for "column,row," before a cell text of the longest kept length.
+    static constexpr size_t kMaxLine = kMaxCellLength + 32;
+
+    explicit LineReader(std::FILE* file) : file_(file), block_(size_t(1) << 20) {}
+
+    // The next line and whether it was longer than kMaxLine. The view stays valid until the next
+    // call. False at the end of the file or when reading failed (see failed()).
+    bool next(std::string_view& line, bool& cut) {
+        cut = false;
+        long_.clear();
+        bool started = false;
+        for (;;) {
+            if (pos_ == end_ && !fill()) {
+                line = long_;
+                return started;
+            }
+            if (skipLf_) {
+                skipLf_ = false;
+                if (block_[pos_] == LF) {
+                    ++pos_;
+                    continue;
+                }
+            }
+            started = true;
+            const char* from = block_.data() + pos_;
+            const size_t available = end_ - pos_;
+            const void* cr = std::memchr(from, CR, available);
+            const size_t length = cr ? static_cast<size_t>(static_cast<const char*>(cr) - from) : available;
+            if (cr && long_.empty() && !cut) {
+                // The usual case: the whole line is in the block.
+                cut = length > kMaxLine;
+                line = std::string_view(from, cut ? kMaxLine : length);
+                pos_ += length + 1;
+                skipLf_ = true;
+                return true;
+            }
+            const size_t room = kMaxLine - long_.size();
+            long_.append(from, std::min(length, room));
+            cut = cut || length > room;
+            pos_ += length;
+            if (cr) {
+                ++pos_;
+                skipLf_ = true;
+                line = long_;
+                return true;
+            }
+        }
     }
-    bool next(std::string_view& line) {
-        if (pos_ >= data_.size())
+
+    bool failed() const { return failed_; }
+
+private:
+    bool fill() {
+        if (ended_)
             return false;
-        const size_t cr = data_.find(CR, pos_);
-        const size_t end = cr == std::string_view::npos ? data_.size() : cr;
-        line = data_.substr(pos_, end - pos_);
-        pos_ = end + 1;
-        if (cr != std::string_view::npos && pos_ < data_.size() && data_[pos_] == LF)
-            ++pos_;
+        pos_ = 0;
+        end_ = std::fread(block_.data(), 1, block_.size(), file_);
+        if (end_ == 0) {
+            failed_ = std::ferror(file_) != 0;
+            ended_ = true;
+            return false;
+        }
+        if (const void* z = std::memchr(block_.data(), CtrlZ, end_)) {
+            end_ = static_cast<size_t>(static_cast<const char*>(z) - block_.data());
+            ended_ = true;
+            return end_ > 0;
+        }
         return true;
     }
 
-private:
-    std::string_view data_;
+    std::FILE* file_;
+    std::vector<char> block_;
     size_t pos_ = 0;
+    size_t end_ = 0;
+    bool ended_ = false;
+    bool failed_ = false;
+    bool skipLf_ = false;
+    std::string long_; // a line that runs over the end of a block
 };
 
 // Calls the pump at most every 20 ms: the window stays live without a per-line cost.
@@ -177,31 +242,36 @@ void WriteTableDataFile(const GameTable& table, const std::string& path) {
         throw Error("Cannot Create " + path);
 }
 
-void LoadTableData(const std::string& path, GameTable& table,
-                   const std::function<void()>& pumpEvents) {
-    std::string data;
-    if (!readWholeFile(path, data))
+TableLoadReport LoadTableData(const std::string& path, GameTable& table,
+                              const std::function<void()>& pumpEvents) {
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file)
         throw Error("Cannot open file " + path);
     const std::string corrupt = "File contains no data or corrupt file " + path;
 
-    LineReader lines(data);
+    LineReader lines(file.get());
     std::string_view line;
+    bool cut = false;
     long long columns = 0;
     long long rows = 0;
-    if (lines.next(line) && !line.empty()) {
+    if (lines.next(line, cut) && !line.empty()) {
         const size_t comma = line.find(',');
         columns = ParseTableInteger(line.substr(0, comma));
         rows = comma == std::string_view::npos ? 0 : ParseTableInteger(line.substr(comma + 1));
     }
+    // A folder opens but cannot be read.
+    if (lines.failed())
+        throw Error("Cannot open file " + path);
     // No MAME lists more than a small fraction of this; a larger declaration is damage, and
     // believing it would exhaust memory.
-    if (columns != kColumnCount || rows <= 0 || rows > kMaxTableRows)
+    if (columns != kColumnCount || rows <= 0 || rows > kMaxTableRows || cut)
         throw Error(corrupt);
 
+    TableLoadReport report;
     table = GameTable();
     table.setRowCount(1);
     EventPump pump(pumpEvents);
-    while (lines.next(line)) {
+    while (lines.next(line, cut)) {
         if (line.starts_with("cw")) {
             const std::string_view rest = line.size() > 3 ? line.substr(3) : std::string_view();
             const size_t comma = rest.find(',');
@@ -221,13 +291,28 @@ void LoadTableData(const std::string& path, GameTable& table,
                 // Rows grow as cells arrive, so memory follows what the file really holds.
                 if (row >= table.rowCount())
                     table.setRowCount(static_cast<int>(row) + 1);
-                table.setCell(static_cast<int>(column), static_cast<int>(row),
-                              DecodeCellText(line.substr(second + 1)));
+                std::string text = DecodeCellText(line.substr(second + 1));
+                if (cut || text.size() > kMaxCellLength) {
+                    text.resize(std::min(text.size(), kMaxCellLength));
+                    ++report.cutCells;
+                }
+                table.setCell(static_cast<int>(column), static_cast<int>(row), std::move(text));
             }
         }
         pump.tick();
     }
+    if (lines.failed()) {
+        table = GameTable();
+        throw Error("Cannot open file " + path);
+    }
     table.setRowCount(static_cast<int>(rows));
+    return report;
+}
+
+std::string CutCellsMessage(const std::string& path, long long cutCells) {
+    return path + ": " + std::to_string(cutCells) + (cutCells == 1 ? " cell" : " cells") + " longer than " +
+           std::to_string(kMaxCellLength) + " bytes " + (cutCells == 1 ? "was" : "were") +
+           " cut to that length";
 }
 
 bool isReadOnlyFile(const std::string& path) {

@@ -29,15 +29,20 @@ long long ParseTableInteger(std::string_view text);
 // so a crash or a full disk leaves the old file whole. Throws Error("Cannot Create " + path).
 void WriteTableDataFile(const GameTable& table, const std::string& path);
 
-// The largest row count a table data file may declare (MAME lists about 50,000 games).
-inline constexpr long long kMaxTableRows = 500000;
+// What a load had to change: cell texts longer than kMaxCellLength keep only their start.
+struct TableLoadReport {
+    long long cutCells = 0;
+};
 
-// Reads a table data file into table (which should be in its starting state). pumpEvents, when
-// given, is called now and then (about every 20 ms) while cells are read. Throws Error with
-// "Cannot open file " or "File contains no data or corrupt file " followed by the path; the table
-// is then back in its starting state.
-void LoadTableData(const std::string& path, GameTable& table,
-                   const std::function<void()>& pumpEvents = {});
+// Reads a table data file into table (which should be in its starting state), a block at a time.
+// pumpEvents, when given, is called now and then (about every 20 ms) while cells are read. Throws
+// Error with "Cannot open file " or "File contains no data or corrupt file " followed by the path;
+// the table is then back in its starting state.
+TableLoadReport LoadTableData(const std::string& path, GameTable& table,
+                              const std::function<void()>& pumpEvents = {});
+
+// The message for cells that a load cut, e.g. "... 1 cell longer than 1048576 bytes was cut ...".
+std::string CutCellsMessage(const std::string& path, long long cutCells);
 
 // True when path names an existing file that is marked read-only.
 bool isReadOnlyFile(const std::string& path);

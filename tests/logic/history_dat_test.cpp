@@ -186,17 +186,76 @@ TEST(HistoryDat, GarbageAndHugeLinesNeverBreakTheImport) {
         if (c == 26) // Ctrl-Z would end the file here
             c = 'z';
     }
-    // A text line of several megabytes, then an entry that must still be found.
+    // A text line of several megabytes is cut with its entry; the entry after it is still found.
     const std::string huge(3 * 1024 * 1024, 'h');
     const std::string data = garbage + "\n$info=abc\n$bio\n\n" + huge + "\n$end\n" +
-                             "$info=" + std::string(100000, ',') + "xyz\n$bio\n\nSmall.\n$end\n" + garbage;
+                             "$info=xyz\n$bio\n\nSmall.\n$end\n" + garbage;
     TempDir dir;
     const std::string path = dir.write("history.dat", data);
     GameTable t = tableWithRoms({"abc", "xyz"});
     RecordingUi ui;
     ASSERT_TRUE(ParseHistoryDat(t, path, ui));
-    EXPECT_TRUE(t.cell(kBio, 1).ends_with(":\n \n" + huge));
-    EXPECT_TRUE(t.cell(kBio, 2).ends_with("Small."));
+    const std::string& abc = t.cell(kBio, 1);
+    EXPECT_EQ(abc.size(), kMaxCellLength);
+    EXPECT_TRUE(abc.starts_with(shownHeader("abc") + "hhhh"));
+    EXPECT_EQ(abc.find_first_not_of('h', shownHeader("abc").size()), std::string::npos);
+    EXPECT_EQ(t.cell(kBio, 2), shownHeader("xyz") + "Small.");
+    EXPECT_EQ(ui.console, std::vector<std::string>{path + ": 1 entry longer than 1048576 bytes was cut to that length"});
+}
+
+TEST(HistoryDat, LongLinesArriveInPieces) {
+    // Pieces hold at most 2039 characters, the line feed included; each is handled as a line.
+    const std::string fits(2038, 'a'); // with its line feed, a whole piece
+    const std::string longer(2039, 'b');
+    struct Case {
+        const char* name;
+        std::string data;
+        std::string abc; // Bio of row "abc" afterwards
+        std::string xyz;
+    };
+    const Case cases[] = {
+        // A text line arrives in pieces, but the pieces join up again in the text.
+        {"long text line", "$info=abc\n$bio\n\n" + longer + longer + "c\n$end\n",
+         shownHeader("abc") + longer + longer + "c", "old"},
+        // A piece that starts with "$" ends the text, as a line would, and loses its six
+        // characters; the "$end" further down stores the entry.
+        {"piece starting with $", "$info=abc\n$bio\n\n" + longer + "$tail\nmore\n$end\n",
+         shownHeader("abc") + longer, "old"},
+        {"$ at the end of a piece", "$info=abc\n$bio\n\n" + fits + "$x\n$end\n", shownHeader("abc") + fits + "$x",
+         "old"},
+        // Only the first piece of an "$info" line names sets.
+        {"long $info line", "$info=abc," + std::string(2039 - 10, ',') + "xyz\n$bio\n\nText.\n$end\n",
+         shownHeader("abc") + "Text.", "old"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.write("history.dat", c.data);
+        GameTable t = tableWithRoms({"abc", "xyz"});
+        t.setCell(kBio, 1, "old");
+        t.setCell(kBio, 2, "old");
+        RecordingUi ui;
+        ASSERT_TRUE(ParseHistoryDat(t, path, ui));
+        EXPECT_EQ(t.cell(kBio, 1), c.abc);
+        EXPECT_EQ(t.cell(kBio, 2), c.xyz);
+    }
+}
+
+TEST(HistoryDat, EntriesWithoutEndAreCountedInTheConsole) {
+    TempDir dir;
+    const std::string path = dir.write(
+        "history.dat", file({"$info=abc", "$bio", "A.", "$info=def", "$info=xyz", "$bio", "", "X.", "$end",
+                             "$info=last"}));
+    GameTable t = tableWithRoms({"abc", "xyz"});
+    RecordingUi ui;
+    ASSERT_TRUE(ParseHistoryDat(t, path, ui));
+    EXPECT_EQ(t.cell(kBio, 2), shownHeader("xyz") + "X.");
+    EXPECT_EQ(ui.console, std::vector<std::string>{path + ": 3 entries had no \"$end\" line and were not stored"});
+
+    // A whole file reports nothing.
+    RecordingUi quiet;
+    ASSERT_TRUE(ParseHistoryDat(t, dir.write("whole.dat", file({"$info=abc", "$bio", "A.", "$end"})), quiet));
+    EXPECT_TRUE(quiet.console.empty());
 }
 
 TEST(HistoryDat, LineBreakTransform) {

@@ -79,6 +79,25 @@ TEST(IniFile, WritingReplacesAppendsAndKeepsUnknownLines) {
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 }
 
+TEST(IniFile, OverlongLinesKeepTheirStart) {
+    TempDir dir;
+    const std::string tail(IniFile::kMaxLineLength, 't');
+    // Cut lines read as whole ones would: a value is read up to 2047 characters anyway. The CR of
+    // a cut line's CR LF is past the cut, and still makes the file's line end CR LF.
+    const std::string path = dir.write("long.ini", "[A]\nlong=" + tail + "\r\n" + std::string(100, ' ') + "k=" + tail +
+                                                       "\nafter=1\n; note " + tail);
+    IniFile ini(path);
+    EXPECT_EQ(ini.readString("A", "long"), tail.substr(0, IniFile::kMaxValueLength));
+    EXPECT_EQ(ini.readString("A", "k"), tail.substr(0, IniFile::kMaxValueLength));
+    EXPECT_EQ(ini.readString("A", "after"), "1");
+    ini.write("A", "after", "2");
+    ini.save();
+    const std::string cut = tail.substr(0, IniFile::kMaxLineLength - 5);
+    EXPECT_EQ(dir.read("long.ini"), "[A]\r\nlong=" + cut + "\r\n" + std::string(100, ' ') + "k=" +
+                                        tail.substr(0, IniFile::kMaxLineLength - 102) + "\r\nafter=2\r\n; note " +
+                                        tail.substr(0, IniFile::kMaxLineLength - 7) + "\r\n");
+}
+
 TEST(Settings, SaveWritesTheKeysInOrderAndReports) {
     TempDir dir;
     AppContext ctx = test::contextIn(dir);

@@ -125,6 +125,43 @@ TEST(TableFile, CorruptOrMissingFilesAreRefused) {
     EXPECT_EQ(loadError(missing, t), "Cannot open file " + missing);
 }
 
+TEST(TableFile, OverlongCellsAreCutAndCounted) {
+    TempDir dir;
+    const std::string over(kMaxCellLength + 100, 'o');
+    const std::string data = "16,3\r\n1,1," + over + "\r\n2,1," + std::string(kMaxCellLength, 'k') +
+                             "\r\n1,2,after\r\n20,2," + over + "\r\n";
+    const std::string path = dir.write("zarn_data.dat", data);
+    GameTable t;
+    const TableLoadReport report = LoadTableData(path, t);
+    EXPECT_EQ(report.cutCells, 1); // the line for column 20 names no cell
+    EXPECT_EQ(t.cell(1, 1), over.substr(0, kMaxCellLength));
+    EXPECT_EQ(t.cell(2, 1), std::string(kMaxCellLength, 'k'));
+    EXPECT_EQ(t.cell(1, 2), "after");
+    EXPECT_EQ(CutCellsMessage(path, 1), path + ": 1 cell longer than 1048576 bytes was cut to that length");
+    EXPECT_EQ(CutCellsMessage(path, 2), path + ": 2 cells longer than 1048576 bytes were cut to that length");
+
+    // A first line that long is no size line.
+    const std::string first = dir.write("first.dat", "16,2" + std::string(kMaxCellLength + 100, '0') + "\r\n");
+    EXPECT_EQ(loadError(first, t), "File contains no data or corrupt file " + first);
+}
+
+TEST(TableFile, LinesAcrossTheReadBlocks) {
+    // The file is read a megabyte at a time. Move a line end across the first block's end: the
+    // CR last in the block, the LF first in the next, both in the next, a cell split in two.
+    TempDir dir;
+    const std::string head = "16,3\r\n1,1,";
+    for (long shift = -3; shift <= 2; ++shift) {
+        SCOPED_TRACE(shift);
+        const std::string first(static_cast<size_t>((1 << 20) - 1 - static_cast<long>(head.size()) + shift), 'f');
+        const std::string path = dir.write("zarn_data.dat", head + first + "\r\n1,2,second\r\n2,2,x\ny\r\n");
+        GameTable t;
+        EXPECT_EQ(LoadTableData(path, t).cutCells, 0);
+        EXPECT_EQ(t.cell(1, 1), first);
+        EXPECT_EQ(t.cell(1, 2), "second");
+        EXPECT_EQ(t.cell(2, 2), "x\ny");
+    }
+}
+
 TEST(TableFile, SaveReportsAndRefusesReadOnlyFiles) {
     TempDir dir;
     const AppContext ctx = test::contextIn(dir);

@@ -222,6 +222,23 @@ TEST(VerifyRoms, LongLinesArriveInPiecesOf1023) {
     EXPECT_EQ(LoadStatistics(f.ctx).total, 2);
 }
 
+TEST(VerifyRoms, ALongReportReachesTheConsoleWholeAndInOrder) {
+    // The console gets the report in blocks; none may be lost, doubled or reordered.
+    VerifyFixture f;
+    f.rows({"abc"});
+    std::string report;
+    std::vector<std::string> lines;
+    for (int i = 0; i < 20000; ++i) {
+        lines.push_back("romset set" + std::to_string(i) + " is good");
+        report += lines.back() + "\n";
+    }
+    f.verify(f.runner(report));
+    const auto first = std::find(f.ui.console.begin(), f.ui.console.end(), lines.front());
+    ASSERT_LT(lines.size(), static_cast<size_t>(f.ui.console.end() - first));
+    EXPECT_EQ(std::vector<std::string>(first, first + static_cast<long>(lines.size())), lines);
+    EXPECT_EQ(*(first + static_cast<long>(lines.size())), "Parsing of Verification data Completed");
+}
+
 TEST(VerifyRoms, GarbageInTheReportIsCopiedAndCountsNothing) {
     VerifyFixture f;
     f.rows({"abc"});

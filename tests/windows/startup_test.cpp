@@ -1,5 +1,6 @@
 #include "windows/window_fixture.h"
 
+#include "console/console_window.h"
 #include "settings/paths_dialog.h"
 #include "table/game_table_model.h"
 #include "table/table_file.h"
@@ -60,6 +61,20 @@ TEST_F(WindowTest, CorruptTableFileIsReportedAndStartUpStops) {
     EXPECT_FALSE(form->TableReady);
     // Later steps were skipped: Bio and Info were not hidden.
     EXPECT_FALSE(form->Grid->horizontalHeader()->isSectionHidden(ColumnIndex("Bio")));
+}
+
+TEST_F(WindowTest, OverlongCellsInTheTableFileAreCutAndReported) {
+    const std::string over(kMaxCellLength + 1, 'o');
+    dir.write("program/zarn_data.dat", "16,3\r\n1,1,abc\r\n14,1," + over + "\r\n1,2,xyz\r\n");
+    startUp();
+    const std::string message = CutCellsMessage(ctx.tableDataPath(), 1);
+    ASSERT_EQ(shownTexts().size(), 1);
+    EXPECT_EQ(shownTexts()[0].toStdString(), message);
+    EXPECT_TRUE(w.ConsoleFrm->lines().contains(QString::fromStdString(message)));
+    // The rest of the file and the start-up are as usual.
+    EXPECT_TRUE(form->TableReady);
+    EXPECT_EQ(form->table().cell(ColumnIndex("Bio"), 1), over.substr(0, kMaxCellLength));
+    EXPECT_EQ(form->table().cell(ColumnIndex("ROM"), 2), "xyz");
 }
 
 TEST_F(WindowTest, SaveTableDataNowWritesTheFile) {
