@@ -17,34 +17,53 @@ namespace zarn {
 namespace {
 
 // Reads a file line by line the way text mode does on the system the file comes from: every CR is
-// dropped and a Ctrl-Z ends the file. A line arrives in pieces of at most kHistoryPieceLength
-// characters, its line feed included; each piece is handled as a line.
+// dropped and a Ctrl-Z ends the file. A line arrives whole up to kMaxHistoryLine characters; the
+// rest of a longer one is skipped. Lines are never split into pieces, since a piece that happened
+// to start with "$" would end an entry's text early or be taken for a line of its own.
 class TextLineReader {
 public:
-    explicit TextLineReader(std::FILE* file) : file_(file), buf_(kBlock + kHistoryPieceLength) {}
+    explicit TextLineReader(std::FILE* file) : file_(file), buf_(kBlock + kMaxHistoryLine) {}
 
-    // The next piece without its line feed; newline tells whether one ended it. The view stays
+    // The next line without its line feed; newline tells whether one ended it. The view stays
     // valid until the next call. False at the end of the file.
     bool next(std::string_view& line, bool& newline) {
         for (;;) {
-            const size_t available = end_ - pos_;
-            const size_t span = std::min(available, kHistoryPieceLength);
-            if (const void* lf = std::memchr(buf_.data() + pos_, '\n', span)) {
+            const size_t from = pos_ + scanned_;
+            if (const void* lf = std::memchr(buf_.data() + from, '\n', end_ - from)) {
                 const size_t at = static_cast<size_t>(static_cast<const char*>(lf) - buf_.data());
-                line = std::string_view(buf_.data() + pos_, at - pos_);
-                newline = true;
+                const size_t start = pos_;
                 pos_ = at + 1;
+                scanned_ = 0;
+                if (skipping_) {
+                    skipping_ = false;
+                    continue;
+                }
+                line = std::string_view(buf_.data() + start, at - start);
+                newline = true;
                 return true;
             }
-            if (available < kHistoryPieceLength && fill())
-                continue;
-            // A full piece without a line feed, or the last characters of the file.
-            if (available == 0)
-                return false;
-            line = std::string_view(buf_.data() + pos_, span);
-            newline = false;
-            pos_ += span;
-            return true;
+            scanned_ = end_ - pos_;
+            if (skipping_) {
+                pos_ = end_;
+                scanned_ = 0;
+            } else if (end_ - pos_ >= kMaxHistoryLine) {
+                // Its start is the line; the rest, up to its line feed, is skipped.
+                line = std::string_view(buf_.data() + pos_, kMaxHistoryLine);
+                newline = true;
+                pos_ += kMaxHistoryLine;
+                scanned_ = 0;
+                skipping_ = true;
+                return true;
+            }
+            if (!fill()) {
+                if (skipping_ || pos_ >= end_)
+                    return false;
+                line = std::string_view(buf_.data() + pos_, end_ - pos_);
+                newline = false;
+                pos_ = end_;
+                scanned_ = 0;
+                return true;
+            }
         }
     }
 
@@ -82,6 +101,8 @@ private:
     std::vector<char> buf_;
     size_t pos_ = 0;
     size_t end_ = 0;
+    size_t scanned_ = 0; // characters after pos_ already known to hold no line feed
+    bool skipping_ = false;
     bool ended_ = false;
     int error_ = 0;
 };

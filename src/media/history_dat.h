@@ -6,9 +6,9 @@
 
 namespace zarn {
 
-// history.dat is read in pieces of at most this many characters, the line feed included; a longer
-// line arrives as several pieces, each handled as a line.
-inline constexpr size_t kHistoryPieceLength = 2039;
+// history.dat lines are read whole up to this many characters; the rest of a longer line is
+// skipped (no real line comes near it: entries are a few kilobytes).
+inline constexpr size_t kMaxHistoryLine = size_t(1) << 20;
 
 class GameTable;
 class Ui;

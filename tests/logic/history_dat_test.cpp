@@ -203,9 +203,10 @@ TEST(HistoryDat, GarbageAndHugeLinesNeverBreakTheImport) {
     EXPECT_EQ(ui.console, std::vector<std::string>{path + ": 1 entry longer than 1048576 bytes was cut to that length"});
 }
 
-TEST(HistoryDat, LongLinesArriveInPieces) {
-    // Pieces hold at most 2039 characters, the line feed included; each is handled as a line.
-    const std::string fits(2038, 'a'); // with its line feed, a whole piece
+TEST(HistoryDat, LongLinesStayWhole) {
+    // Lines longer than a text-mode read's 2039-character pieces are not split: a piece that began
+    // with "$" would end the text early, and names past the first piece would be lost.
+    const std::string fits(2038, 'a');
     const std::string longer(2039, 'b');
     struct Case {
         const char* name;
@@ -214,18 +215,14 @@ TEST(HistoryDat, LongLinesArriveInPieces) {
         std::string xyz;
     };
     const Case cases[] = {
-        // A text line arrives in pieces, but the pieces join up again in the text.
         {"long text line", "$info=abc\n$bio\n\n" + longer + longer + "c\n$end\n",
          shownHeader("abc") + longer + longer + "c", "old"},
-        // A piece that starts with "$" ends the text, as a line would, and loses its six
-        // characters; the "$end" further down stores the entry.
-        {"piece starting with $", "$info=abc\n$bio\n\n" + longer + "$tail\nmore\n$end\n",
-         shownHeader("abc") + longer, "old"},
+        {"$ where a piece would start", "$info=abc\n$bio\n\n" + longer + "$tail\n$end\n",
+         shownHeader("abc") + longer + "$tail", "old"},
         {"$ at the end of a piece", "$info=abc\n$bio\n\n" + fits + "$x\n$end\n", shownHeader("abc") + fits + "$x",
          "old"},
-        // Only the first piece of an "$info" line names sets.
-        {"long $info line", "$info=abc," + std::string(2039 - 10, ',') + "xyz\n$bio\n\nText.\n$end\n",
-         shownHeader("abc") + "Text.", "old"},
+        {"long $info line", "$info=abc," + std::string(100000, ',') + "xyz\n$bio\n\nText.\n$end\n",
+         shownHeader("abc") + "Text.", shownHeader("abc") + "Text."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -239,6 +236,19 @@ TEST(HistoryDat, LongLinesArriveInPieces) {
         EXPECT_EQ(t.cell(kBio, 1), c.abc);
         EXPECT_EQ(t.cell(kBio, 2), c.xyz);
     }
+}
+
+TEST(HistoryDat, ALineBeyondAMegabyteIsCutAndTheRestOfItSkipped) {
+    // The "$end" inside the skipped rest is no line of its own; the one after it ends the entry.
+    const std::string huge(kMaxHistoryLine + 10, 'h');
+    TempDir dir;
+    const std::string path = dir.write(
+        "history.dat", "$info=abc\n$bio\n\n" + huge + "$end" + huge + "\nShort.\n$end\n$info=xyz\n$bio\n\nX.\n$end\n");
+    GameTable t = tableWithRoms({"abc", "xyz"});
+    RecordingUi ui;
+    ASSERT_TRUE(ParseHistoryDat(t, path, ui));
+    EXPECT_EQ(t.cell(kBio, 1).size(), kMaxCellLength);
+    EXPECT_EQ(t.cell(kBio, 2), shownHeader("xyz") + "X.");
 }
 
 TEST(HistoryDat, EntriesWithoutEndAreCountedInTheConsole) {
