@@ -12,6 +12,8 @@
 
 #include <QCoreApplication>
 
+#include <chrono>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,10 +24,12 @@ using namespace zarn;
 namespace {
 
 const std::string kMame = "/usr/games/mame";
-constexpr int kRounds = 2;
+// MAME's own run varies by half a second from run to run; the best of three of each side.
+constexpr int kRounds = 3;
 
 // What "Read GameInfo from mame" does once the user said Yes.
-int refresh(const AppContext& ctx, GameTable& table, Ui& ui) {
+// importSeconds gets the time from MAME's end to the saved table.
+int refresh(const AppContext& ctx, GameTable& table, Ui& ui, double& importSeconds) {
     const MameCapabilities& mame = ProbeMame(kMame);
     CapturedRun run;
     run.executable = kMame;
@@ -34,6 +38,7 @@ int refresh(const AppContext& ctx, GameTable& table, Ui& ui) {
     run.limitSeconds = ListLimitSecondsFor(mame);
     if (RunCaptured(run, ctx, ui) != RunOutcome::Finished)
         return -1;
+    const auto importStart = std::chrono::steady_clock::now();
     CaptureReader reader;
     const std::string capture = CapturePath(run, ctx);
     if (!reader.open(capture))
@@ -47,6 +52,7 @@ int refresh(const AppContext& ctx, GameTable& table, Ui& ui) {
     std::remove(capture.c_str());
     SaveTableData(table, ctx, ui);
     table.appendRow();
+    importSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - importStart).count();
     return parser.rowsWritten();
 }
 
@@ -71,14 +77,16 @@ int main(int argc, char** argv) {
     bench::QuietUi ui;
     GameTable table;
     int rows = 0;
-    double baseline = 1e30, whole = 1e30;
+    double baseline = 1e30, whole = 1e30, import = 1e30;
     ProbeMame(kMame); // asked once per run of the program, before its first refresh
     for (int round = 0; round < kRounds; ++round) {
         baseline = std::min(baseline, bench::bestSeconds(1, [&] {
             if (std::system(plain.c_str()) != 0)
                 std::fprintf(stderr, "mame -listxml failed\n");
         }));
-        whole = std::min(whole, bench::bestSeconds(1, [&] { rows = refresh(ctx, table, ui); }));
+        double importSeconds = 0;
+        whole = std::min(whole, bench::bestSeconds(1, [&] { rows = refresh(ctx, table, ui, importSeconds); }));
+        import = std::min(import, importSeconds);
         std::filesystem::current_path(cwd);
     }
     if (rows < 1) {
@@ -86,6 +94,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     bench::reportRatio("real-mame-refresh", whole, baseline);
+    bench::reportValue("real-mame-refresh-import", import * 1000, "ms");
     bench::reportValue("real-mame-refresh-rows", rows, "rows");
     bench::reportValue("real-mame-refresh-memory", bench::residentMegabytes(), "MB");
     std::filesystem::remove_all(folder);
