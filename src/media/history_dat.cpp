@@ -22,7 +22,7 @@ namespace {
 // to start with "$" would end an entry's text early or be taken for a line of its own.
 class TextLineReader {
 public:
-    explicit TextLineReader(std::FILE* file) : file_(file), buf_(kBlock + kMaxHistoryLine) {}
+    explicit TextLineReader(std::FILE* file) : file_(file), buf_(2 * kBlock) {}
 
     // The next line without its line feed; newline tells whether one ended it. The view stays
     // valid until the next call. False at the end of the file.
@@ -80,6 +80,9 @@ private:
         std::memmove(buf_.data(), buf_.data() + pos_, end_ - pos_);
         end_ -= pos_;
         pos_ = 0;
+        // Room grows with the line being read, never past the longest line kept and a block.
+        if (end_ + kBlock > buf_.size())
+            buf_.resize(std::min(std::max(2 * buf_.size(), end_ + kBlock), kBlock + kMaxHistoryLine));
         const size_t n = std::fread(buf_.data() + end_, 1, kBlock, file_);
         if (n == 0) {
             if (std::ferror(file_))
