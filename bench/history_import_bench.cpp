@@ -17,17 +17,6 @@
 
 namespace {
 
-class QuietUi : public zarn::Ui {
-public:
-    void setStatus(int, const std::string&) override {}
-    void appendConsoleLine(const std::string&) override {}
-    void appendConsoleLines(const std::vector<std::string>&) override {}
-    bool askYesNo(const std::string&) override { return true; }
-    void showMessage(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
-    void setCursor(zarn::CursorKind) override {}
-    void processEvents() override {}
-};
-
 std::string setName(int i) { return "game" + std::to_string(i); }
 
 std::string sentence(std::mt19937& random) {
@@ -111,7 +100,7 @@ int main() {
             ++lines;
         std::fclose(f);
     });
-    QuietUi ui;
+    zarn::bench::QuietUi ui;
     const double import = zarn::bench::bestSeconds(3, [&] {
         zarn::GameTable t = fullTable();
         zarn::ParseHistoryDat(t, path, ui);

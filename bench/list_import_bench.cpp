@@ -103,14 +103,10 @@ long long countLines(const std::string& path) {
 // What the import does with the file: read it piece by piece and fill an emptied table.
 int importList(const std::string& path, zarn::GameTable& table) {
     table.clearGameRows();
-    zarn::CaptureReader reader;
-    if (!reader.open(path))
-        return -1;
     int seen = 0;
     zarn::GameListParser parser(table, [&seen](int games) { seen = std::min(games, 5000); });
-    std::string_view line;
-    while (reader.next(line))
-        parser.parseLine(line);
+    if (!zarn::ParseCaptureFile(path, parser))
+        return -1;
     table.appendRow();
     return parser.rowsWritten();
 }

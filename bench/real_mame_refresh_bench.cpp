@@ -39,16 +39,11 @@ int refresh(const AppContext& ctx, GameTable& table, Ui& ui, double& importSecon
     if (RunCaptured(run, ctx, ui) != RunOutcome::Finished)
         return -1;
     const auto importStart = std::chrono::steady_clock::now();
-    CaptureReader reader;
     const std::string capture = CapturePath(run, ctx);
-    if (!reader.open(capture))
-        return -1;
     table.clearGameRows();
     GameListParser parser(table);
-    std::string_view line;
-    while (reader.next(line))
-        parser.parseLine(line);
-    reader.close();
+    if (!ParseCaptureFile(capture, parser))
+        return -1;
     std::remove(capture.c_str());
     SaveTableData(table, ctx, ui);
     table.appendRow();

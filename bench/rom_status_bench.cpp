@@ -43,7 +43,7 @@ int main() {
     const double check = bench::bestSeconds(5, [&] {
         RomNameSet names;
         ListRomFolder(folder, names, nullptr);
-        ApplyRomAvailability(table, folder, names, ui);
+        ApplyRomAvailability(table, {folder}, names, ui);
     });
 
     // A report of 45,000 lines as MAME prints them, one per set, with a few other lines.

@@ -101,7 +101,8 @@ CreateConfigOutcome CreateMameIni(const std::string& executable, Ui& ui, int wai
 
 void EditMameIni(const std::string& executable, Ui& ui,
                  const std::function<void(const std::string& path)>& openFile) {
-    const std::string iniFolder = ModernIniFolder(anchored(executable), ProbeMame(anchored(executable)));
+    const std::string program = anchored(executable);
+    const std::string iniFolder = ModernIniFolder(program, ProbeMame(program));
     std::string ini = iniFolder.empty() ? MameIniPath(executable) : iniFolder + "mame.ini";
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(ini, ec);

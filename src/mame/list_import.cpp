@@ -236,6 +236,20 @@ void GameListParser::parseLine(std::string_view line) {
     }
 }
 
+void GameListParser::parseAll(CaptureReader& reader) {
+    std::string_view line;
+    while (reader.next(line))
+        parseLine(line);
+}
+
+bool ParseCaptureFile(const std::string& path, GameListParser& parser, int* errorNumber) {
+    CaptureReader reader;
+    if (!reader.open(path, errorNumber))
+        return false;
+    parser.parseAll(reader);
+    return true;
+}
+
 void GameListParser::startGame(std::string_view line) {
     ++games_;
     inGame_ = true;

@@ -74,6 +74,8 @@ public:
     explicit GameListParser(GameTable& table, std::function<void(int)> onGameSeen = {});
 
     void parseLine(std::string_view line);
+    // Every piece the reader has left.
+    void parseAll(CaptureReader& reader);
 
     int gamesSeen() const { return games_; }
     int rowsWritten() const { return rows_; }
@@ -107,6 +109,10 @@ private:
     int colRom_, colDescription_, colYear_, colManufacturer_, colCloneOf_, colCategory_,
         colResolution_, colType_, colCpu_, colRomOf_, colInfo_, colPlayed_;
 };
+
+// Opens the capture at path and reads all of it through parser. False, with *errorNumber, when it
+// cannot be opened.
+bool ParseCaptureFile(const std::string& path, GameListParser& parser, int* errorNumber = nullptr);
 
 // The CPU text suffix for a clock in Hz: the value in MHz (single precision) as " %2.2f Mhz".
 std::string ClockText(float hertz);

@@ -66,8 +66,9 @@ void readGameList(TForm1& form, std::optional<int> limitSeconds) {
     }
 
     const MameCapabilities& mame = ProbeMame(executable);
-    const int limit = limitSeconds.value_or(ListLimitSecondsFor(mame));
-    const std::string limitText = std::to_string(ListLimitSecondsFor(mame)) + " second timeout";
+    const int mameLimit = ListLimitSecondsFor(mame);
+    const int limit = limitSeconds.value_or(mameLimit);
+    const std::string limitText = std::to_string(mameLimit) + " second timeout";
 
     TExtractForm& window = *form.ExtractForm;
     form.TableReady = false;
@@ -128,11 +129,7 @@ void readGameList(TForm1& form, std::optional<int> limitSeconds) {
     // The bar stays full once the count passes its maximum.
     GameListParser parser(form.table(), [bar](int games) { bar->setValue(std::min(games, bar->maximum())); });
     bar->setValue(0);
-    model.bulkChange([&] {
-        std::string_view line;
-        while (reader.next(line))
-            parser.parseLine(line);
-    });
+    model.bulkChange([&] { parser.parseAll(reader); });
     form.ApplyColumnLayout();
     if (const int leftOut = parser.gamesLeftOut(); leftOut > 0)
         form.appendConsoleLine(std::to_string(leftOut) + (leftOut == 1 ? " game" : " games") +

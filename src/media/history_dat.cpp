@@ -169,12 +169,9 @@ void HistoryLineBreaks(std::string& text) {
     }
 }
 
-bool ParseHistoryDat(GameTable& table, const std::string& path, Ui& ui) {
-    const int romColumn = ColumnIndex("ROM");
-    const int bioColumn = ColumnIndex("Bio");
-
+HistoryFile OpenHistoryFile(const std::string& path, Ui& ui) {
+    HistoryFile file(nullptr, &std::fclose);
     int openError = 0;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(nullptr, &std::fclose);
     // A folder opens here but cannot be read; say so the way opening it elsewhere would.
     if (entryKind(path) == EntryKind::Folder) {
         openError = EISDIR;
@@ -182,10 +179,18 @@ bool ParseHistoryDat(GameTable& table, const std::string& path, Ui& ui) {
         file.reset(std::fopen(path.c_str(), "rb"));
         openError = file ? 0 : errno;
     }
-    if (!file) {
+    if (!file)
         ui.showMessage(path + " " + systemErrorText(openError));
+    return file;
+}
+
+bool ParseHistoryDat(GameTable& table, const std::string& path, Ui& ui) {
+    const int romColumn = ColumnIndex("ROM");
+    const int bioColumn = ColumnIndex("Bio");
+
+    const HistoryFile file = OpenHistoryFile(path, ui);
+    if (!file)
         return false;
-    }
     if (romColumn < 0 || bioColumn < 0 || romColumn >= table.columnCount() ||
         bioColumn >= table.columnCount())
         return true;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -21,6 +23,11 @@ class Ui;
 // be read is reported in a message box (path, a blank, the system's error text) and false
 // returned; nothing changes then.
 bool ParseHistoryDat(GameTable& table, const std::string& path, Ui& ui);
+
+// A history file opened for reading. Empty when it cannot be: the message box (path, a blank, the
+// system's error text) has been shown then. Shared by the history.dat and history.xml imports.
+using HistoryFile = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+HistoryFile OpenHistoryFile(const std::string& path, Ui& ui);
 
 // The text an entry starts with, before its own lines.
 std::string HistoryEntryHeader(std::string_view firstName);

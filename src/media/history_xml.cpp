@@ -345,18 +345,9 @@ bool ParseHistoryXml(GameTable& table, const std::string& path, Ui& ui,
     const int romColumn = ColumnIndex("ROM");
     const int bioColumn = ColumnIndex("Bio");
 
-    int openError = 0;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(nullptr, &std::fclose);
-    if (entryKind(path) == EntryKind::Folder) {
-        openError = EISDIR;
-    } else {
-        file.reset(std::fopen(path.c_str(), "rb"));
-        openError = file ? 0 : errno;
-    }
-    if (!file) {
-        ui.showMessage(path + " " + systemErrorText(openError));
+    const HistoryFile file = OpenHistoryFile(path, ui);
+    if (!file)
         return false;
-    }
     if (romColumn < 0 || bioColumn < 0 || romColumn >= table.columnCount() ||
         bioColumn >= table.columnCount())
         return true;

@@ -120,10 +120,6 @@ std::vector<std::string> ListRomFolders(const std::vector<std::string>& folders,
     return listed;
 }
 
-void ApplyRomAvailability(GameTable& table, const std::string& folder, const RomNameSet& romFileNames, Ui& ui) {
-    ApplyRomAvailability(table, std::vector<std::string>{folder}, romFileNames, ui);
-}
-
 void ApplyRomAvailability(GameTable& table, const std::vector<std::string>& folders,
                           const RomNameSet& romFileNames, Ui& ui) {
     const int sizeColumn = ColumnIndex("RomSize");

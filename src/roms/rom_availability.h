@@ -40,7 +40,6 @@ std::vector<std::string> ListRomFolders(const std::vector<std::string>& folders,
 // between two rules.
 void ApplyRomAvailability(GameTable& table, const std::vector<std::string>& folders,
                           const RomNameSet& romFileNames, Ui& ui);
-void ApplyRomAvailability(GameTable& table, const std::string& folder, const RomNameSet& romFileNames, Ui& ui);
 
 // The quick check: lists the ROM folders of executable into romFileNames, gives every data row
 // code 0 (its ROM name plus ".zip" is listed, size text written when it can be read) or 4 (not

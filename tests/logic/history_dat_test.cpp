@@ -32,6 +32,29 @@ std::string shownHeader(const std::string& name) {
     return " \n" + kStars + " \nhistory.dat info for rom [" + name + "]:\n \n";
 }
 
+// A history.dat and the Bio cells of the rows "abc" and "xyz" (both "old" before) after its import.
+struct BioCase {
+    const char* name;
+    std::string data;
+    std::string abc;
+    std::string xyz;
+};
+
+template <size_t N> void expectBios(const BioCase (&cases)[N]) {
+    for (const BioCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.write("history.dat", c.data);
+        GameTable t = tableWithRoms({"abc", "xyz"});
+        t.setCell(kBio, 1, "old");
+        t.setCell(kBio, 2, "old");
+        RecordingUi ui;
+        ASSERT_TRUE(ParseHistoryDat(t, path, ui));
+        EXPECT_EQ(t.cell(kBio, 1), c.abc);
+        EXPECT_EQ(t.cell(kBio, 2), c.xyz);
+    }
+}
+
 } // namespace
 
 TEST(HistoryDat, WorkedExampleGivesTheSameBytesWithEitherLineEnd) {
@@ -98,15 +121,9 @@ TEST(HistoryDat, MissingFileOrFolderIsReportedAndChangesNothing) {
 }
 
 TEST(HistoryDat, UnusualEntryEnds) {
-    struct Case {
-        const char* name;
-        std::string data;
-        std::string abc; // Bio of row "abc" afterwards
-        std::string xyz; // Bio of row "xyz" afterwards
-    };
     const std::string abcHeader = shownHeader("abc");
     const std::string xyzHeader = shownHeader("xyz");
-    const Case cases[] = {
+    const BioCase cases[] = {
         // The next "$info" ends the text, so the entry is not stored for its own names, and
         // its text does not leak into the next entry.
         {"no $end", file({"$info=abc", "$bio", "A text.", "$info=xyz", "$end"}), "old", ""},
@@ -124,18 +141,7 @@ TEST(HistoryDat, UnusualEntryEnds) {
         {"$end inside a line", file({"$info=abc", "$bio", "", "One.", "text $end here"}),
          abcHeader + "One \ntext $end", "old"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempDir dir;
-        const std::string path = dir.write("history.dat", c.data);
-        GameTable t = tableWithRoms({"abc", "xyz"});
-        t.setCell(kBio, 1, "old");
-        t.setCell(kBio, 2, "old");
-        RecordingUi ui;
-        ASSERT_TRUE(ParseHistoryDat(t, path, ui));
-        EXPECT_EQ(t.cell(kBio, 1), c.abc);
-        EXPECT_EQ(t.cell(kBio, 2), c.xyz);
-    }
+    expectBios(cases);
 }
 
 TEST(HistoryDat, ManyAndLongNamesAreAllMatchedWhole) {
@@ -208,13 +214,7 @@ TEST(HistoryDat, LongLinesStayWhole) {
     // with "$" would end the text early, and names past the first piece would be lost.
     const std::string fits(2038, 'a');
     const std::string longer(2039, 'b');
-    struct Case {
-        const char* name;
-        std::string data;
-        std::string abc; // Bio of row "abc" afterwards
-        std::string xyz;
-    };
-    const Case cases[] = {
+    const BioCase cases[] = {
         {"long text line", "$info=abc\n$bio\n\n" + longer + longer + "c\n$end\n",
          shownHeader("abc") + longer + longer + "c", "old"},
         {"$ where a piece would start", "$info=abc\n$bio\n\n" + longer + "$tail\n$end\n",
@@ -224,18 +224,7 @@ TEST(HistoryDat, LongLinesStayWhole) {
         {"long $info line", "$info=abc," + std::string(100000, ',') + "xyz\n$bio\n\nText.\n$end\n",
          shownHeader("abc") + "Text.", shownHeader("abc") + "Text."},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempDir dir;
-        const std::string path = dir.write("history.dat", c.data);
-        GameTable t = tableWithRoms({"abc", "xyz"});
-        t.setCell(kBio, 1, "old");
-        t.setCell(kBio, 2, "old");
-        RecordingUi ui;
-        ASSERT_TRUE(ParseHistoryDat(t, path, ui));
-        EXPECT_EQ(t.cell(kBio, 1), c.abc);
-        EXPECT_EQ(t.cell(kBio, 2), c.xyz);
-    }
+    expectBios(cases);
 }
 
 TEST(HistoryDat, ALineBeyondAMegabyteIsCutAndTheRestOfItSkipped) {

@@ -36,11 +36,7 @@ std::map<std::string, std::string> rowCells(const GameTable& t, int row) {
 int parseFixture(const std::string& name, GameTable& table) {
     table.clearGameRows();
     GameListParser parser(table);
-    CaptureReader reader;
-    EXPECT_TRUE(reader.open(test::fixturePath(name)));
-    std::string_view line;
-    while (reader.next(line))
-        parser.parseLine(line);
+    EXPECT_TRUE(ParseCaptureFile(test::fixturePath(name), parser));
     return parser.gamesSeen();
 }
 

@@ -93,15 +93,11 @@ std::string game(const std::string& name, const std::string& description) {
 }
 
 std::string importList(const std::string& path) {
-    CaptureReader reader;
-    if (!reader.open(path))
-        return "cannot open";
     GameTable t;
     t.clearGameRows();
     GameListParser parser(t);
-    std::string_view line;
-    while (reader.next(line))
-        parser.parseLine(line);
+    if (!ParseCaptureFile(path, parser))
+        return "cannot open";
     std::string out = std::to_string(parser.rowsWritten()) + " rows";
     for (int row = 1; row < t.rowCount(); ++row)
         out += "; " + t.cell(kRom, row) + " " + brief(t.cell(ColumnIndex("Description"), row)) + " " +
@@ -112,15 +108,11 @@ std::string importList(const std::string& path) {
 constexpr int kGamesPastTheLimit = 100;
 
 std::string importManyGames(const std::string& path) {
-    CaptureReader reader;
-    if (!reader.open(path))
-        return "cannot open";
     GameTable t;
     t.clearGameRows();
     GameListParser parser(t);
-    std::string_view line;
-    while (reader.next(line))
-        parser.parseLine(line);
+    if (!ParseCaptureFile(path, parser))
+        return "cannot open";
     return std::to_string(parser.gamesSeen()) + " games, " + std::to_string(parser.rowsWritten()) + " rows, " +
            std::to_string(parser.gamesLeftOut()) + " left out; last " + t.cell(kRom, t.rowCount() - 1);
 }
