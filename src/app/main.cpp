@@ -1,17 +1,43 @@
 #include "app/app_windows.h"
 #include "app/application.h"
 #include "app/dialogs.h"
+#include "app/instance_lock.h"
 #include "app/main_window.h"
 
+#include <cstdio>
 #include <exception>
+
+namespace {
+
+// A refusal at start goes to the terminal as well, for a start from a script.
+int refuse(const std::string& text) {
+    std::fprintf(stderr, "%s\n", text.c_str());
+    Dialogs::showMessage(nullptr, QString::fromStdString(text));
+    return 1;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     ZarnApplication app(argc, argv);
     try {
-        AppWindows windows = createAppWindows(zarn::AppContext::fromApplication());
+        const zarn::AppContext ctx = zarn::AppContext::fromApplication();
+        // Before anything is read or written: a second copy on this folder touches nothing.
+        zarn::InstanceLock lock(ctx);
+        const zarn::InstanceLock::Result locked = lock.acquire();
+        if (locked == zarn::InstanceLock::Result::HeldByOther)
+            return refuse(lock.message());
+        std::string error;
+        if (!zarn::PrepareTempDir(ctx.tempDir, &error))
+            return refuse("The temporary folder cannot be used: " + error);
+
+        AppWindows windows = createAppWindows(ctx);
+        if (locked == zarn::InstanceLock::Result::NoLock)
+            windows.Form1->appendConsoleLine(lock.message());
         windows.Form1->show();
         const int code = app.exec();
         delete windows.Form1;
+        zarn::RemoveTempDirIfEmpty(ctx.tempDir);
         return code;
     } catch (const std::exception& e) {
         Dialogs::showMessage(nullptr, QString::fromUtf8(e.what()));

@@ -18,6 +18,7 @@
 #include "tools/table_tools.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -389,11 +390,28 @@ void TForm1::LoadTableData(const std::string& path) {
         [&] { report = zarn::LoadTableData(path, table_, [] { QCoreApplication::processEvents(); }); });
     syncColumnsToView();
     // The file is damaged; the user should know before a save writes the shortened cells back.
-    if (report.cutCells > 0) {
-        const std::string text = zarn::CutCellsMessage(path, report.cutCells);
-        appendConsoleLine(text);
-        showMessage(text);
+    const std::vector<std::string> warnings = zarn::TableLoadWarnings(path, report);
+    if (warnings.empty())
+        return;
+    appendConsoleLines(warnings);
+    std::string text = warnings[0];
+    for (size_t i = 1; i < warnings.size(); ++i)
+        text += "\n" + warnings[i];
+    showMessage(text);
+}
+
+bool TForm1::saveChangesBeforeClose() {
+    const bool mayClose = zarn::SaveChangesBeforeClose(table_, ctx_, *this);
+    syncColumnsToView();
+    return mayClose;
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (!saveChangesBeforeClose()) {
+        event->ignore();
+        return;
     }
+    QMainWindow::closeEvent(event);
 }
 
 int TForm1::currentRow() const {

@@ -69,6 +69,9 @@ public:
     void SetBioInfoHidden(bool hide);
     void SaveTableData();
     void LoadTableData(const std::string& path);
+    // Saves the table when it holds unsaved changes; false when a failed save made the user keep
+    // the program open.
+    bool saveChangesBeforeClose();
     // Puts the table's widths and hidden flags on the grid's header.
     void syncColumnsToView();
     // The grid's current row as a table row (1 and up), or 0 when nothing is selected.
@@ -172,6 +175,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildMenus();

@@ -73,8 +73,62 @@ bool writeFileAtomically(const std::string& path, std::string_view data) {
     return writeFileAtomically(path, [&](const PieceWriter& piece) { return piece(data); });
 }
 
-bool writeFileAtomically(const std::string& path, const std::function<bool(const PieceWriter&)>& write) {
-    const std::string temp = path + ".tmp";
+namespace {
+
+// Copies a file through a temporary beside the target, flushed to disk before it is renamed.
+bool copyFileDurably(const std::string& from, const std::string& to, std::string* error) {
+    std::FILE* in = std::fopen(from.c_str(), "rb");
+    if (!in) {
+        *error = systemErrorText(errno);
+        return false;
+    }
+    std::FILE* out = std::fopen(to.c_str(), "wb");
+    if (!out) {
+        *error = systemErrorText(errno);
+        std::fclose(in);
+        return false;
+    }
+    char buffer[1 << 16];
+    bool ok = true;
+    size_t got = 0;
+    while (ok && (got = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+        ok = std::fwrite(buffer, 1, got, out) == got;
+    ok = ok && !std::ferror(in);
+    ok = std::fflush(out) == 0 && ok;
+    ok = ::fsync(fileno(out)) == 0 && ok;
+    if (!ok)
+        *error = systemErrorText(errno ? errno : EIO);
+    ok = std::fclose(out) == 0 && ok;
+    std::fclose(in);
+    return ok;
+}
+
+// Makes backup a whole copy of path, replacing the old backup in one rename. True with nothing
+// done when path does not exist.
+bool keepBackup(const std::string& path, const std::string& backup, std::string* error) {
+    if (entryKind(path) == EntryKind::Missing)
+        return true;
+    const std::string temp = backup + ".tmp";
+    std::remove(temp.c_str()); // a leftover of a save that was killed
+#ifndef _WIN32
+    // A second name for the old file costs no copy and leaves the file itself where it is.
+    const bool linked = ::link(path.c_str(), temp.c_str()) == 0;
+#else
+    const bool linked = false;
+#endif
+    if (!linked && !copyFileDurably(path, temp, error)) {
+        std::remove(temp.c_str());
+        return false;
+    }
+    if (std::rename(temp.c_str(), backup.c_str()) != 0) {
+        *error = systemErrorText(errno);
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool writeTemporary(const std::string& temp, const std::function<bool(const PieceWriter&)>& write) {
     std::FILE* f = std::fopen(temp.c_str(), "wb");
     if (!f)
         return false;
@@ -84,7 +138,30 @@ bool writeFileAtomically(const std::string& path, const std::function<bool(const
     ok = std::fflush(f) == 0 && ok;
     ok = ::fsync(fileno(f)) == 0 && ok;
     ok = std::fclose(f) == 0 && ok;
-    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+    return ok;
+}
+
+} // namespace
+
+bool writeFileAtomically(const std::string& path, const std::function<bool(const PieceWriter&)>& write) {
+    return writeFileAtomically(path, write, std::string(), nullptr);
+}
+
+bool writeFileAtomically(const std::string& path, const std::function<bool(const PieceWriter&)>& write,
+                         const std::string& backupPath, std::string* backupError) {
+    if (backupError)
+        backupError->clear();
+    const std::string temp = path + ".tmp";
+    if (!writeTemporary(temp, write)) {
+        std::remove(temp.c_str());
+        return false;
+    }
+    if (!backupPath.empty()) {
+        std::string error;
+        if (!keepBackup(path, backupPath, &error) && backupError)
+            *backupError = error.empty() ? systemErrorText(EIO) : error;
+    }
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
         std::remove(temp.c_str());
         return false;
     }

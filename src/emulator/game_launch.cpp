@@ -73,6 +73,12 @@ bool GameMonitor::start(const std::string& commandLine, const std::string& logPa
         return false;
     }
     const QString program = parts.takeFirst();
+    program_ = program.toStdString();
+    // Qt would call a folder "Permission denied".
+    if (entryKind(program_) == EntryKind::Folder) {
+        *error = systemErrorText(EISDIR);
+        return false;
+    }
     // No parent: the game must outlive this object and the program (see the class comment).
     auto* process = new QProcess;
     process->setProcessChannelMode(QProcess::MergedChannels);
@@ -124,6 +130,27 @@ void GameMonitor::release() {
 
 long long GameMonitor::processId() const { return EmulatorProcess ? EmulatorProcess->processId() : 0; }
 
+void GameMonitor::ran() {
+    // Cleared first: the action may save, and a failed save must not make it run twice.
+    const std::function<void()> onRan = std::move(onRan_);
+    onRan_ = nullptr;
+    if (onRan)
+        onRan();
+}
+
+bool GameMonitor::endedNormally() const {
+    return EmulatorProcess && EmulatorProcess->state() == QProcess::NotRunning &&
+           EmulatorProcess->exitStatus() == QProcess::NormalExit && EmulatorProcess->exitCode() == 0;
+}
+
+std::string GameMonitor::endText() const {
+    if (!EmulatorProcess)
+        return {};
+    // For a crash Qt keeps the signal's number as the exit code.
+    return (EmulatorProcess->exitStatus() == QProcess::CrashExit ? "signal " : "exit code ") +
+           std::to_string(EmulatorProcess->exitCode());
+}
+
 // ---- Launch
 
 std::string NextPlayedCount(std::string_view cell) {
@@ -157,10 +184,24 @@ void ReportLastError(Ui& ui, const std::string& errorText, const std::string& ma
     ui.setStatus(0, errorText + "(" + mamePath + ")");
 }
 
+int CountPlayed(GameTable& table, const std::string& game, int row) {
+    const int romColumn = ColumnIndex("ROM");
+    const int playedColumn = ColumnIndex("Played");
+    if (row < 1 || row >= table.rowCount() || table.cell(romColumn, row) != game) {
+        row = 0;
+        for (int r = 1; r < table.rowCount() && row == 0; ++r) {
+            if (table.cell(romColumn, r) == game)
+                row = r;
+        }
+    }
+    if (row > 0)
+        table.setCell(playedColumn, row, NextPlayedCount(table.cell(playedColumn, row)));
+    return row;
+}
+
 LaunchOutcome LaunchGame(GameTable& table, const LaunchRequest& request, GameMonitor& monitor,
                          const AppContext& ctx, Ui& ui) {
     const int romColumn = ColumnIndex("ROM");
-    const int playedColumn = ColumnIndex("Played");
     if (request.row < 1 || request.row >= table.rowCount())
         return LaunchOutcome::Refused;
     const std::string game = table.cell(romColumn, request.row);
@@ -169,18 +210,23 @@ LaunchOutcome LaunchGame(GameTable& table, const LaunchRequest& request, GameMon
         ui.appendConsoleLine(kRefusalLine);
         return LaunchOutcome::Refused;
     }
+    // The empty last row of a list import names no game: MAME would only show its own menu.
+    if (game.empty())
+        return LaunchOutcome::Refused;
 
-    table.setCell(playedColumn, request.row, NextPlayedCount(table.cell(playedColumn, request.row)));
-    if (request.autosave && request.saveTable)
-        request.saveTable();
+    auto failed = [&](const std::string& errorText, const std::string& path) {
+        ReportLastError(ui, errorText, path);
+        ui.appendConsoleLine("MAME could not be started: " + errorText + "(" + path + ")");
+        ui.setStatus(1, kNotRunningText);
+        ui.setCursor(CursorKind::Normal);
+        return LaunchOutcome::Failed;
+    };
 
     // A fresh, empty log for this run.
     const std::string logPath = ctx.tempDir + kMameLogName;
     std::FILE* log = std::fopen(logPath.c_str(), "wb");
-    if (!log) {
-        ReportLastError(ui, systemErrorText(errno), logPath);
-        return LaunchOutcome::Failed;
-    }
+    if (!log)
+        return failed(systemErrorText(errno), logPath);
     std::fclose(log);
 
     // Today's MAME refuses to start on an option it does not know: those are left out. Asked
@@ -207,11 +253,15 @@ LaunchOutcome LaunchGame(GameTable& table, const LaunchRequest& request, GameMon
     const bool started = request.mamePath.empty()
                              ? (error = systemErrorText(ENOENT), false)
                              : monitor.start(commandLine, logPath, &error);
-    if (!started) {
-        ReportLastError(ui, error, request.mamePath);
-        ui.setCursor(CursorKind::Normal);
-        return LaunchOutcome::Failed;
-    }
+    if (!started)
+        return failed(error, request.mamePath);
+    monitor.setOnRan([&table, game, request] {
+        const int row = CountPlayed(table, game, request.row);
+        if (row > 0 && request.counted)
+            request.counted(row);
+        if (request.autosave && request.saveTable)
+            request.saveTable();
+    });
     // The busy cursor stays until the first tick.
     ui.setStatus(0, kStartingText);
     return LaunchOutcome::Started;
@@ -220,17 +270,34 @@ LaunchOutcome LaunchGame(GameTable& table, const LaunchRequest& request, GameMon
 bool MonitorTick(GameMonitor& monitor, const AppContext& ctx, Ui& ui,
                  const std::function<void()>& stopWatching) {
     if (monitor.stillRunning(100)) {
+        const bool first = monitor.awaitingRun();
         ui.setStatus(1, kRunningText);
-        ui.setStatus(0, "");
+        if (first)
+            ui.setStatus(0, "");
         ui.setCursor(CursorKind::AppStarting);
+        monitor.ran();
         return true;
     }
+    // Never seen running: it counts only when it ended well.
+    const bool unseen = monitor.awaitingRun();
+    const bool failedAtOnce = unseen && !monitor.endedNormally();
+    const std::string failure = "MAME ended at once with " + monitor.endText() + " ";
+    const std::string program = monitor.program();
+    if (failedAtOnce)
+        monitor.forgetRun();
     ui.setStatus(1, kNotRunningText);
     ui.setCursor(CursorKind::Normal);
     monitor.release();
     if (stopWatching)
         stopWatching();
+    if (failedAtOnce) {
+        ReportLastError(ui, failure, program);
+        ui.appendConsoleLine(failure + "(" + program + "), so the game was not counted");
+    } else if (unseen) {
+        ui.setStatus(0, "");
+    }
     ReadMameLog(ctx, ui);
+    monitor.ran();
     return false;
 }
 
@@ -254,6 +321,8 @@ void ReadMameLog(const AppContext& ctx, Ui& ui) {
 }
 
 void KillGame(GameMonitor& monitor, const std::string& mamePath, Ui& ui) {
+    // Still running when the user ends it: it ran. One that already ended is left to the tick.
+    const bool running = monitor.active() && monitor.stillRunning(0);
     if (monitor.active()) {
         std::string error;
         if (!monitor.terminate(&error))
@@ -261,6 +330,8 @@ void KillGame(GameMonitor& monitor, const std::string& mamePath, Ui& ui) {
     }
     ui.setStatus(0, "");
     ui.setCursor(CursorKind::Normal);
+    if (running)
+        monitor.ran();
 }
 
 } // namespace zarn

@@ -44,9 +44,25 @@ public:
     // Lets go of the game's process: deleted when the game has ended, else left to run on.
     void release();
     long long processId() const;
+    // The program of the last start, as it was split from the command line.
+    const std::string& program() const { return program_; }
+
+    // What to do once the game is known to have run (it counts then, not at the start): set by a
+    // start, called at most once by ran(), dropped by a start that failed at once.
+    void setOnRan(std::function<void()> onRan) { onRan_ = std::move(onRan); }
+    bool awaitingRun() const { return static_cast<bool>(onRan_); }
+    void ran();
+    void forgetRun() { onRan_ = nullptr; }
+
+    // After the game ended (before release): true for exit code 0; and the way it ended, e.g.
+    // "exit code 5" or "signal 11".
+    bool endedNormally() const;
+    std::string endText() const;
 
 private:
     QProcess* EmulatorProcess = nullptr;
+    std::string program_;
+    std::function<void()> onRan_;
 };
 
 // The Played cell after one more start: empty counts as 0; otherwise the whole number at its
@@ -67,20 +83,29 @@ struct LaunchRequest {
     int row = 0;          // the game's table row
     std::string mamePath; // the MAME executable as typed in the paths dialog
     bool autosave = false;
-    std::function<void()> saveTable;          // run before the start when autosave is on
+    std::function<void()> saveTable;          // run once the game counted, when autosave is on
     std::function<std::string()> optionArgs;  // builds the option text at the moment of the start
+    std::function<void(int row)> counted;     // told which row's "Played" rose
 };
 
-// Starts the game of the row: counts it, saves the table when asked, makes the log file anew in
-// the temporary folder, moves the current directory to MAME's folder and starts MAME there.
-// Refused (with a console line) while a game is watched. The count stays raised when the start
-// fails.
+// Starts the game of the row: makes the log file anew in the temporary folder, moves the current
+// directory to MAME's folder and starts MAME there. Refused (with a console line) while a game is
+// watched, and quietly for a row without a ROM name. "Played" rises (and autosave saves) only
+// once the game is known to have run (see MonitorTick and KillGame); the table must outlive the
+// watch. A start that fails says why in status panel 0 and the console, and panel 1 shows that
+// MAME is not running.
 LaunchOutcome LaunchGame(GameTable& table, const LaunchRequest& request, GameMonitor& monitor,
                          const AppContext& ctx, Ui& ui);
 
-// One tick of the watch. While the game runs: the running state in the status bar, true. Once it
-// ended: releases it, calls stopWatching (before anything that may show a box), copies the log to
-// the console and returns false.
+// Raises "Played" of the game's row: the row given while it still holds the game, else the first
+// row that does (rows move when the table is sorted). Returns the row, or 0 when the game is gone.
+int CountPlayed(GameTable& table, const std::string& game, int row);
+
+// One tick of the watch. While the game runs: the running state in the status bar, the game
+// counted once, true. Once it ended: releases it, calls stopWatching (before anything that may
+// show a box), copies the log to the console and returns false. A game that ends before any tick
+// saw it run counts only with exit code 0; otherwise status panel 0 and the console say how it
+// ended.
 bool MonitorTick(GameMonitor& monitor, const AppContext& ctx, Ui& ui,
                  const std::function<void()>& stopWatching);
 
@@ -89,8 +114,8 @@ bool MonitorTick(GameMonitor& monitor, const AppContext& ctx, Ui& ui,
 // happens.
 void ReadMameLog(const AppContext& ctx, Ui& ui);
 
-// Ends a watched game (the next tick sees it ended), then clears status panel 0 and restores the
-// normal cursor; with no game watched only the latter.
+// Ends a watched game (the next tick sees it ended; a game still running counts as played), then
+// clears status panel 0 and restores the normal cursor; with no game watched only the latter.
 void KillGame(GameMonitor& monitor, const std::string& mamePath, Ui& ui);
 
 } // namespace zarn

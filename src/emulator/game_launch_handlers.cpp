@@ -23,9 +23,8 @@ void TForm1::LaunchGame() {
         MAMEOpts->BuildOptionArgs();
         return MAMEOpts->OptionArgs;
     };
+    request.counted = [this](int row) { model().cellChanged(zarn::ColumnIndex("Played"), row); };
     const zarn::LaunchOutcome outcome = zarn::LaunchGame(table(), request, emulator_, context(), *this);
-    if (outcome != zarn::LaunchOutcome::Refused)
-        model().cellChanged(zarn::ColumnIndex("Played"), request.row);
     if (outcome == zarn::LaunchOutcome::Started)
         proctimer->start();
 }

@@ -143,6 +143,9 @@ void readGameList(TForm1& form, std::optional<int> limitSeconds) {
     form.SaveTableData();
     form.appendConsoleLine("Parsing Completed");
     form.appendConsoleLine(std::string(17, '-'));
-    // Not in the file just written; a later save writes it as a row without cells.
+    // Not in the file just written; a later save writes it as a row without cells. It holds nothing
+    // to save, so it leaves the table as saved as it was.
+    const bool modified = form.table().modified();
     model.bulkChange([&] { form.table().appendRow(); });
+    form.table().setModified(modified);
 }

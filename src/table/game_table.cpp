@@ -26,6 +26,7 @@ int StatusIconFor(std::string_view statusText) {
 GameTable::GameTable() : widths_(kColumnCount, kDesignColumnWidth), hidden_(kColumnCount, false) {
     setRowCount(2);
     writeHeaders();
+    modified_ = false;
 }
 
 void GameTable::resizeRow(TableRow& row) const { row.cells.resize(widths_.size()); }
@@ -39,6 +40,8 @@ void GameTable::setColumnCount(int count) {
 
 void GameTable::setRowCount(int count) {
     const size_t old = rows_.size();
+    if (static_cast<size_t>(count) != old)
+        modified_ = true;
     rows_.resize(count);
     for (size_t r = old; r < rows_.size(); ++r)
         resizeRow(rows_[r]);
@@ -47,16 +50,25 @@ void GameTable::setRowCount(int count) {
 int GameTable::appendRow() {
     rows_.emplace_back();
     resizeRow(rows_.back());
+    modified_ = true;
     return rowCount() - 1;
 }
 
-void GameTable::clearGameRows() { rows_.resize(rows_.empty() ? 0 : 1); }
+void GameTable::clearGameRows() {
+    if (rows_.size() > 1)
+        modified_ = true;
+    rows_.resize(rows_.empty() ? 0 : 1);
+}
 
 void GameTable::writeHeaders() {
     if (rows_.empty())
         return;
-    for (int c = 0; c < columnCount() && c < kColumnCount; ++c)
-        rows_[0].cells[c] = std::string(ColumnHeaders[c]);
+    for (int c = 0; c < columnCount() && c < kColumnCount; ++c) {
+        if (rows_[0].cells[c] != ColumnHeaders[c]) {
+            rows_[0].cells[c] = std::string(ColumnHeaders[c]);
+            modified_ = true;
+        }
+    }
 }
 
 void GameTable::SetBioInfoHidden(bool hide) {

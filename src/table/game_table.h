@@ -61,7 +61,10 @@ public:
 
     const std::string& cell(int column, int row) const { return rows_[row].cells[column]; }
     std::string& cell(int column, int row) { return rows_[row].cells[column]; }
-    void setCell(int column, int row, std::string text) { rows_[row].cells[column] = std::move(text); }
+    void setCell(int column, int row, std::string text) {
+        rows_[row].cells[column] = std::move(text);
+        modified_ = true;
+    }
 
     int icon(int row) const { return rows_[row].icon; }
     void setIcon(int row, int iconNumber) { rows_[row].icon = iconNumber; }
@@ -84,6 +87,12 @@ public:
     // again with that width.
     void SetBioInfoHidden(bool hide);
 
+    // True once cells or rows changed since the table was made, loaded or saved (setCell,
+    // setRowCount, appendRow, clearGameRows). Reordering rows, widths and hidden columns do not
+    // count: they lose nothing of the user's when they are not saved.
+    bool modified() const { return modified_; }
+    void setModified(bool modified) { modified_ = modified; }
+
     static constexpr int kDesignColumnWidth = 64;
 
 private:
@@ -92,6 +101,7 @@ private:
     std::vector<TableRow> rows_;
     std::vector<int> widths_;
     std::vector<bool> hidden_;
+    bool modified_ = false;
 };
 
 // Sets ShowStatusIcons' icons of every game row from its "Status" cell.

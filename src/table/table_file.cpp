@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <vector>
 #include <sys/stat.h>
@@ -50,6 +51,9 @@ public:
         for (;;) {
             if (pos_ == end_ && !fill()) {
                 line = long_;
+                // A line that the end of the file cuts off has no CR.
+                if (started)
+                    lastEnded_ = false;
                 return started;
             }
             if (skipLf_) {
@@ -70,6 +74,7 @@ public:
                 line = std::string_view(from, cut ? kMaxLine : length);
                 pos_ += length + 1;
                 skipLf_ = true;
+                lastEnded_ = true;
                 return true;
             }
             const size_t room = kMaxLine - long_.size();
@@ -79,6 +84,7 @@ public:
             if (cr) {
                 ++pos_;
                 skipLf_ = true;
+                lastEnded_ = true;
                 line = long_;
                 return true;
             }
@@ -86,6 +92,8 @@ public:
     }
 
     bool failed() const { return failed_; }
+    // False when the last line read ran into the end of the file without its CR.
+    bool lastLineEnded() const { return lastEnded_; }
 
 private:
     bool fill() {
@@ -113,6 +121,7 @@ private:
     bool ended_ = false;
     bool failed_ = false;
     bool skipLf_ = false;
+    bool lastEnded_ = true;
     std::string long_; // a line that runs over the end of a block
 };
 
@@ -135,6 +144,22 @@ private:
     unsigned count_ = 0;
     std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
 };
+
+// Game rows without a ROM name. The last row may be empty: a table keeps one after a list import
+// (and a table without games is one empty row), but not with other cells in it.
+void countRowsWithoutRom(const GameTable& table, TableLoadReport& report) {
+    const int rom = ColumnIndex("ROM");
+    const int last = table.rowCount() - 1;
+    for (int r = 1; r <= last; ++r) {
+        const std::vector<std::string>& cells = table.rows()[r].cells;
+        if (!cells[rom].empty())
+            continue;
+        if (r == last && std::all_of(cells.begin(), cells.end(), [](const std::string& c) { return c.empty(); }))
+            continue;
+        if (report.rowsWithoutRom++ == 0)
+            report.firstRowWithoutRom = r;
+    }
+}
 
 } // namespace
 
@@ -235,11 +260,15 @@ std::string SerializeTableData(const GameTable& table) {
     return all;
 }
 
-void WriteTableDataFile(const GameTable& table, const std::string& path) {
+void WriteTableDataFile(const GameTable& table, const std::string& path, std::string* backupError) {
+    std::string error;
     const bool written = writeFileAtomically(
-        path, [&](const PieceWriter& piece) { return SerializeTableData(table, piece); });
+        path, [&](const PieceWriter& piece) { return SerializeTableData(table, piece); }, BackupPathOf(path),
+        &error);
     if (!written)
         throw Error("Cannot Create " + path);
+    if (backupError)
+        *backupError = error;
 }
 
 TableLoadReport LoadTableData(const std::string& path, GameTable& table,
@@ -287,7 +316,10 @@ TableLoadReport LoadTableData(const std::string& path, GameTable& table,
         if (second != std::string_view::npos) {
             const long long column = ParseTableInteger(line.substr(0, first));
             const long long row = ParseTableInteger(line.substr(first + 1, second - first - 1));
-            if (column >= 0 && column < columns && row >= 0 && row < rows) {
+            const bool inside = column >= 0 && column < columns && row >= 0 && row < rows;
+            if (!inside)
+                ++report.cellsOutside;
+            if (inside) {
                 // Rows grow as cells arrive, so memory follows what the file really holds.
                 if (row >= table.rowCount())
                     table.setRowCount(static_cast<int>(row) + 1);
@@ -306,6 +338,10 @@ TableLoadReport LoadTableData(const std::string& path, GameTable& table,
         throw Error("Cannot open file " + path);
     }
     table.setRowCount(static_cast<int>(rows));
+    report.lastLineIncomplete = !lines.lastLineEnded();
+    countRowsWithoutRom(table, report);
+    // What is in memory is what is on disk.
+    table.setModified(false);
     return report;
 }
 
@@ -313,6 +349,38 @@ std::string CutCellsMessage(const std::string& path, long long cutCells) {
     return path + ": " + std::to_string(cutCells) + (cutCells == 1 ? " cell" : " cells") + " longer than " +
            std::to_string(kMaxCellLength) + " bytes " + (cutCells == 1 ? "was" : "were") +
            " cut to that length";
+}
+
+std::string DamagedTableMessage(const std::string& path, const TableLoadReport& report, bool backupExists) {
+    std::vector<std::string> found;
+    if (report.lastLineIncomplete)
+        found.push_back("its last line is incomplete");
+    if (report.rowsWithoutRom > 0)
+        found.push_back(std::to_string(report.rowsWithoutRom) +
+                        (report.rowsWithoutRom == 1 ? " row has" : " rows have") + " no ROM name (the first is row " +
+                        std::to_string(report.firstRowWithoutRom) + ")");
+    if (report.cellsOutside > 0)
+        found.push_back(std::to_string(report.cellsOutside) + (report.cellsOutside == 1 ? " cell lies" : " cells lie") +
+                        " outside the rows and columns it declares");
+    if (found.empty())
+        return {};
+    std::string text = path + " looks damaged: ";
+    for (size_t i = 0; i < found.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == found.size() ? " and " : ", ") + found[i];
+    text += ". The table was loaded as it is";
+    if (backupExists)
+        text += "; " + BackupPathOf(path) + " holds the file as it was before the last save";
+    return text + ".";
+}
+
+std::vector<std::string> TableLoadWarnings(const std::string& path, const TableLoadReport& report) {
+    std::vector<std::string> warnings;
+    if (report.cutCells > 0)
+        warnings.push_back(CutCellsMessage(path, report.cutCells));
+    const bool backupExists = entryKind(BackupPathOf(path)) == EntryKind::File;
+    if (std::string damage = DamagedTableMessage(path, report, backupExists); !damage.empty())
+        warnings.push_back(std::move(damage));
+    return warnings;
 }
 
 bool isReadOnlyFile(const std::string& path) {
@@ -323,25 +391,46 @@ bool isReadOnlyFile(const std::string& path) {
     return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
-void SaveTableData(GameTable& table, const AppContext& ctx, Ui& ui) {
+bool SaveTableData(GameTable& table, const AppContext& ctx, Ui& ui) {
     const std::string path = ctx.tableDataPath();
     if (isReadOnlyFile(path)) {
         const std::string text = path + " not saved: read only";
         ui.setStatus(0, text);
         ui.appendConsoleLine(text);
-        return;
+        return false;
     }
     table.SetBioInfoHidden(false);
+    std::string backupError;
     try {
-        WriteTableDataFile(table, path);
+        WriteTableDataFile(table, path, &backupError);
     } catch (...) {
         table.SetBioInfoHidden(true);
         throw;
     }
     table.SetBioInfoHidden(true);
+    table.setModified(false);
     const std::string text = "Data saved to " + path;
     ui.setStatus(0, text);
     ui.appendConsoleLine(text);
+    if (!backupError.empty())
+        ui.appendConsoleLine("The previous table was not kept as " + BackupPathOf(path) + ": " + backupError);
+    return true;
+}
+
+bool SaveChangesBeforeClose(GameTable& table, const AppContext& ctx, Ui& ui) {
+    if (!table.modified())
+        return true;
+    std::string failure;
+    try {
+        if (SaveTableData(table, ctx, ui))
+            return true;
+        failure = ctx.tableDataPath() + " not saved: read only";
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    ui.appendConsoleLine(failure);
+    return ui.askYesNo("The table's changes (play counts and the like) could not be saved:\n" + failure +
+                       "\n\nClose anyway and lose them?");
 }
 
 } // namespace zarn

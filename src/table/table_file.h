@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zarn {
 
@@ -25,13 +26,24 @@ std::string DecodeCellText(std::string_view text);
 // Decimal integer of the whole text; anything that is not a number reads as 0.
 long long ParseTableInteger(std::string_view text);
 
-// Writes the table to path through a temporary file in the same folder renamed over the old one,
-// so a crash or a full disk leaves the old file whole. Throws Error("Cannot Create " + path).
-void WriteTableDataFile(const GameTable& table, const std::string& path);
+// Where a save keeps the file it replaces: path + ".bak".
+inline std::string BackupPathOf(const std::string& path) { return path + ".bak"; }
 
-// What a load had to change: cell texts longer than kMaxCellLength keep only their start.
+// Writes the table to path through a temporary file in the same folder renamed over the old one,
+// so a crash or a full disk leaves the old file whole; the old file is kept as BackupPathOf(path)
+// first. Throws Error("Cannot Create " + path). A backup that could not be made does not stop the
+// save: *backupError (when given) says why, and is empty otherwise.
+void WriteTableDataFile(const GameTable& table, const std::string& path, std::string* backupError = nullptr);
+
+// What a load had to change, and what looks damaged: cell texts longer than kMaxCellLength keep
+// only their start; a last line without its line end (a file cut short); game rows without a ROM
+// name (the last row may be empty); cell lines for rows or columns the file does not declare.
 struct TableLoadReport {
     long long cutCells = 0;
+    bool lastLineIncomplete = false;
+    long long rowsWithoutRom = 0;
+    int firstRowWithoutRom = 0;
+    long long cellsOutside = 0;
 };
 
 // Reads a table data file into table (which should be in its starting state), a block at a time.
@@ -44,11 +56,22 @@ TableLoadReport LoadTableData(const std::string& path, GameTable& table,
 // The message for cells that a load cut, e.g. "... 1 cell longer than 1048576 bytes was cut ...".
 std::string CutCellsMessage(const std::string& path, long long cutCells);
 
+// The warning for a file that looks damaged, naming it and what looks wrong; empty when nothing
+// does. Cut cells have their own message (CutCellsMessage).
+std::string DamagedTableMessage(const std::string& path, const TableLoadReport& report, bool backupExists);
+// Every warning a load calls for, cut cells first; empty for a sound file.
+std::vector<std::string> TableLoadWarnings(const std::string& path, const TableLoadReport& report);
+
 // True when path names an existing file that is marked read-only.
 bool isReadOnlyFile(const std::string& path);
 
 // Saves the whole table to the program's "zarn_data.dat" and reports the outcome in status panel 0
-// and the console. A read-only file is left alone (" not saved: read only").
-void SaveTableData(GameTable& table, const AppContext& ctx, Ui& ui);
+// and the console. A read-only file is left alone (" not saved: read only") and false returned.
+// A save marks the table unmodified.
+bool SaveTableData(GameTable& table, const AppContext& ctx, Ui& ui);
+
+// At exit: saves the table when it holds changes not yet saved. When that save fails, says why
+// and asks whether to close all the same. True when the program may close.
+bool SaveChangesBeforeClose(GameTable& table, const AppContext& ctx, Ui& ui);
 
 } // namespace zarn

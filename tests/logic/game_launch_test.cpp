@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 using namespace zarn;
 using zarn::test::RecordingUi;
@@ -115,8 +116,8 @@ TEST_F(GameLaunchTest, AGameThatExitsAtOnceIsWatchedToItsEnd) {
 
     ASSERT_EQ(LaunchGame(table, request(1), monitor, ctx, ui), LaunchOutcome::Started);
     EXPECT_TRUE(monitor.active());
-    EXPECT_EQ(table.cell(ColumnIndex("Played"), 1), "1");
-    EXPECT_EQ(saves, 0); // autosave off
+    // It counts once it is known to have run: here when the tick finds it ended well.
+    EXPECT_EQ(table.cell(ColumnIndex("Played"), 1), "");
     ASSERT_EQ(ui.console.size(), 1u);
     EXPECT_EQ(ui.console[0], "Calling \"" + zarn::test::fakeMamePath() + " pacman -v \"");
     EXPECT_EQ(ui.lastStatus(0), kStartingText);
@@ -127,7 +128,10 @@ TEST_F(GameLaunchTest, AGameThatExitsAtOnceIsWatchedToItsEnd) {
 
     ASSERT_TRUE(tickUntilEnded());
     EXPECT_FALSE(monitor.active());
+    EXPECT_EQ(table.cell(ColumnIndex("Played"), 1), "1");
+    EXPECT_EQ(saves, 0); // autosave off
     EXPECT_EQ(stops, 1);
+    EXPECT_EQ(ui.lastStatus(0), "");
     EXPECT_EQ(ui.lastStatus(1), kNotRunningText);
     EXPECT_EQ(ui.cursors.back(), CursorKind::Normal);
     const std::vector<std::string> expected = {ui.console[0], "pacman: loading", "running",
@@ -176,41 +180,130 @@ TEST_F(GameLaunchTest, ASecondStartIsRefusedWhileOneRunsAndKillEndsIt) {
     EXPECT_EQ(ui.console[ui.console.size() - 2], "started");
 }
 
-TEST_F(GameLaunchTest, AFailedStartReportsTheSystemTextAndKeepsTheSavedCount) {
-    LaunchRequest r = request(2, dir.folder() + "no such/mame");
+TEST_F(GameLaunchTest, AFailedStartSaysWhyAndCountsNothing) {
+    const struct {
+        const char* name;
+        std::string mame;
+        std::string reason;
+    } cases[] = {
+        // Split at the blank, the program is the folder's first part, which does not exist.
+        {"missing", dir.folder() + "no such/mame", "No such file or directory(" + dir.folder() + "no such/mame)"},
+        {"a folder in its place", dir.folder() + "temp", "Is a directory(" + dir.folder() + "temp)"},
+        {"not a program", dir.write("mame", "not a program"), "Permission denied(" + dir.folder() + "mame)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui = RecordingUi();
+        ui.setStatus(1, "stale");
+        LaunchRequest r = request(2, c.mame);
+        r.autosave = true;
+        EXPECT_EQ(LaunchGame(table, r, monitor, ctx, ui), LaunchOutcome::Failed);
+        EXPECT_FALSE(monitor.active());
+        EXPECT_EQ(ui.lastStatus(0), c.reason);
+        EXPECT_EQ(ui.console.back(), "MAME could not be started: " + c.reason);
+        EXPECT_EQ(ui.lastStatus(1), kNotRunningText);
+        EXPECT_EQ(ui.cursors.back(), CursorKind::Normal);
+        EXPECT_EQ(table.cell(ColumnIndex("Played"), 2), "7");
+        EXPECT_EQ(saves, 0);
+    }
+    EXPECT_FALSE(std::filesystem::exists(ctx.tableDataPath()));
+}
+
+TEST_F(GameLaunchTest, AStartThatFailsAtOnceCountsNothing) {
+    const struct {
+        const char* name;
+        const char* variable;
+        const char* value;
+        const char* ending;
+    } cases[] = {
+        {"exit code", "FAKE_MAME_GAME_EXIT", "5", "exit code 5"},
+        {"crash", "FAKE_MAME_FAULT", "crash", "signal 6"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeEnv fault;
+        fault.set(c.variable, c.value);
+        fault.set("FAKE_MAME_FAULT_ROAD", "-v"); // asking MAME what it is still works
+        env.set("FAKE_MAME_GAME_STDOUT", "Unknown system\n");
+        ui = RecordingUi();
+        LaunchRequest r = request(2);
+        r.autosave = true;
+        ASSERT_EQ(LaunchGame(table, r, monitor, ctx, ui), LaunchOutcome::Started);
+        ASSERT_TRUE(tickUntilEnded());
+        EXPECT_EQ(table.cell(ColumnIndex("Played"), 2), "7");
+        EXPECT_EQ(saves, 0);
+        const std::string why = std::string("MAME ended at once with ") + c.ending + " ";
+        EXPECT_EQ(ui.lastStatus(0), why + "(" + zarn::test::fakeMamePath() + ")");
+        EXPECT_EQ(ui.lastStatus(1), kNotRunningText);
+        EXPECT_EQ(ui.cursors.back(), CursorKind::Normal);
+        // The reason, then what MAME printed.
+        ASSERT_GE(ui.console.size(), 3u);
+        EXPECT_EQ(ui.console[1], why + "(" + zarn::test::fakeMamePath() + "), so the game was not counted");
+        EXPECT_EQ(ui.console.back(), kLogEndLine);
+    }
+}
+
+TEST_F(GameLaunchTest, AGameCountsOnceItRunsWhereverItsRowMoved) {
+    env.set("FAKE_MAME_GAME_HANG", "30");
+    LaunchRequest r = request(2);
     r.autosave = true;
-    EXPECT_EQ(LaunchGame(table, r, monitor, ctx, ui), LaunchOutcome::Failed);
-    EXPECT_FALSE(monitor.active());
-    // Split at the blank, the program is the folder's first part, which does not exist.
-    EXPECT_EQ(ui.lastStatus(0), "No such file or directory(" + dir.folder() + "no such/mame)");
-    EXPECT_EQ(ui.cursors.back(), CursorKind::Normal);
+    std::vector<int> counted;
+    r.counted = [&](int row) { counted.push_back(row); };
+    ASSERT_EQ(LaunchGame(table, r, monitor, ctx, ui), LaunchOutcome::Started);
+    EXPECT_EQ(table.cell(ColumnIndex("Played"), 2), "7");
+    // A sort moves galaga to row 1 before the first tick.
+    std::swap(table.rows()[1], table.rows()[2]);
+
+    EXPECT_TRUE(MonitorTick(monitor, ctx, ui, [this] { ++stops; }));
+    EXPECT_EQ(table.cell(ColumnIndex("Played"), 1), "8");
+    EXPECT_EQ(table.cell(ColumnIndex("Played"), 2), "");
+    EXPECT_EQ(counted, std::vector<int>{1});
+    EXPECT_EQ(saves, 1);
+    // Once only, however long it runs.
+    EXPECT_TRUE(MonitorTick(monitor, ctx, ui, [this] { ++stops; }));
+    KillGame(monitor, zarn::test::fakeMamePath(), ui);
+    ASSERT_TRUE(tickUntilEnded());
+    EXPECT_EQ(table.cell(ColumnIndex("Played"), 1), "8");
     EXPECT_EQ(saves, 1);
     GameTable saved;
     LoadTableData(ctx.tableDataPath(), saved);
-    EXPECT_EQ(saved.cell(ColumnIndex("Played"), 2), "8");
+    EXPECT_EQ(saved.cell(ColumnIndex("Played"), 1), "8");
+}
 
-    // A file that cannot be run.
-    EXPECT_EQ(LaunchGame(table, request(1, dir.write("mame", "not a program")), monitor, ctx, ui),
-              LaunchOutcome::Failed);
-    EXPECT_EQ(ui.lastStatus(0), "Permission denied(" + dir.folder() + "mame)");
+TEST_F(GameLaunchTest, AGameEndedByTheUserBeforeAnyTickCounts) {
+    env.set("FAKE_MAME_GAME_HANG", "30");
+    env.set("FAKE_MAME_GAME_STDOUT", "started\n");
+    ASSERT_EQ(LaunchGame(table, request(1), monitor, ctx, ui), LaunchOutcome::Started);
+    // Wait until it printed, so that it is surely running.
+    for (int i = 0; i < 200 && dir.read("temp/zarn_msglog.txt").empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    KillGame(monitor, zarn::test::fakeMamePath(), ui);
     EXPECT_EQ(table.cell(ColumnIndex("Played"), 1), "1");
+    ASSERT_TRUE(tickUntilEnded());
+    EXPECT_EQ(table.cell(ColumnIndex("Played"), 1), "1");
+    // Killed by the user is no failed start.
+    EXPECT_EQ(ui.lastStatus(0), "");
 }
 
 TEST_F(GameLaunchTest, NoMamePathFailsInsteadOfRunningTheGameName) {
     table.setCell(ColumnIndex("ROM"), 1, "true"); // a program of that name exists on the path
     EXPECT_EQ(LaunchGame(table, request(1, ""), monitor, ctx, ui), LaunchOutcome::Failed);
     EXPECT_EQ(ui.lastStatus(0), "No such file or directory()");
-    EXPECT_EQ(ui.console.back(), "Calling \" true -v \"");
+    EXPECT_EQ(ui.console.front(), "Calling \" true -v \"");
     EXPECT_FALSE(monitor.active());
 }
 
-TEST_F(GameLaunchTest, AnEmptyRomCellStillStartsMame) {
+TEST_F(GameLaunchTest, ARowWithoutARomNameStartsNothing) {
     env.set("FAKE_MAME_GAME_ARGS", argsFile);
     table.setCell(ColumnIndex("ROM"), 1, "");
-    ASSERT_EQ(LaunchGame(table, request(1), monitor, ctx, ui), LaunchOutcome::Started);
-    EXPECT_EQ(ui.console[0], "Calling \"" + zarn::test::fakeMamePath() + "  -v \"");
-    ASSERT_TRUE(tickUntilEnded());
-    EXPECT_EQ(argsSeen(), (std::vector<std::string>{"-v"}));
+    LaunchRequest r = request(1);
+    r.autosave = true;
+    EXPECT_EQ(LaunchGame(table, r, monitor, ctx, ui), LaunchOutcome::Refused);
+    EXPECT_FALSE(monitor.active());
+    EXPECT_TRUE(ui.console.empty());
+    EXPECT_EQ(table.cell(ColumnIndex("Played"), 1), "");
+    EXPECT_EQ(saves, 0);
+    EXPECT_FALSE(std::filesystem::exists(argsFile));
 }
 
 TEST_F(GameLaunchTest, TheLogIsMadeAnewForEachStart) {

@@ -1,8 +1,10 @@
-// A save killed at any moment leaves a table data file that loads as the old table or the new one.
-// A child process saves a large table over the file of an old one and is killed with SIGKILL at
-// moments spread over the save's measured duration.
+// A save killed at any moment leaves a table data file that loads as the old table or the new one,
+// and a backup that loads as the table before it or as the old one. A child process saves a large
+// table over the file of an old one and is killed with SIGKILL at moments spread over the save's
+// measured duration.
 #ifndef _WIN32
 
+#include "app/paths.h"
 #include "logic/fault_tables.h"
 #include "logic/test_support.h"
 #include "table/table_file.h"
@@ -29,6 +31,7 @@ using namespace zarn;
 namespace {
 
 constexpr int kGames = 8000;
+constexpr int kOlderVariant = 3; // the backup before the save
 constexpr int kOldVariant = 1;
 constexpr int kNewVariant = 2;
 constexpr int kKills = 100;
@@ -129,11 +132,23 @@ TEST(KillDuringSave, TheFileIsAlwaysTheOldOrTheNewTable) {
     test::TempDir dir;
     // Two program folders taking turns, so that the next child starts while the last is checked.
     const std::string folders[2] = {dir.folder() + "a/", dir.folder() + "b/"};
+    const GameTable olderTable = test::faultTableAsLoaded(kGames, kOlderVariant);
     const GameTable oldTable = test::faultTableAsLoaded(kGames, kOldVariant);
     const GameTable newTable = test::faultTableAsLoaded(kGames, kNewVariant);
-    const GameTable oldToWrite = test::faultTable(kGames, kOldVariant);
+    const std::string olderBytes = SerializeTableData(test::faultTable(kGames, kOlderVariant));
+    const std::string oldBytes = SerializeTableData(test::faultTable(kGames, kOldVariant));
     auto dataPath = [](const std::string& folder) { return folder + "zarn_data.dat"; };
-    auto writeOld = [&](const std::string& folder) { WriteTableDataFile(oldToWrite, dataPath(folder)); };
+    auto backupPath = [&](const std::string& folder) { return BackupPathOf(dataPath(folder)); };
+    // Before each save: the old table in the file, an older one in the backup. Put in place by a
+    // name of their own, so that a temporary file a kill left stays for the next save.
+    auto place = [&](const std::string& path, const std::string& bytes) {
+        ASSERT_TRUE(writeFileAtomically(path + ".seed", bytes));
+        std::filesystem::rename(path + ".seed", path);
+    };
+    auto writeOld = [&](const std::string& folder) {
+        place(dataPath(folder), oldBytes);
+        place(backupPath(folder), olderBytes);
+    };
     for (const std::string& folder : folders) {
         std::filesystem::create_directories(folder);
         writeOld(folder);
@@ -157,6 +172,7 @@ TEST(KillDuringSave, TheFileIsAlwaysTheOldOrTheNewTable) {
     int oldKept = 0;
     int newWritten = 0;
     int tempLeft = 0;
+    int backupBeforeRename = 0;
     auto next = std::make_unique<SaveChild>(folders[0]);
     for (int i = 0; i < kKills; ++i) {
         SCOPED_TRACE("kill " + std::to_string(i));
@@ -175,19 +191,28 @@ TEST(KillDuringSave, TheFileIsAlwaysTheOldOrTheNewTable) {
         const bool isOld = sameTable(loaded, oldTable);
         const bool isNew = sameTable(loaded, newTable);
         ASSERT_TRUE(isOld || isNew);
+        GameTable backup;
+        ASSERT_NO_THROW(LoadTableData(backupPath(folder), backup));
+        const bool backupIsOld = sameTable(backup, oldTable);
+        // The new file is only ever in place with the old one kept beside it.
+        if (isNew)
+            ASSERT_TRUE(backupIsOld);
+        else
+            ASSERT_TRUE(backupIsOld || sameTable(backup, olderTable));
+        if (isOld && backupIsOld)
+            ++backupBeforeRename;
         if (std::filesystem::exists(dataPath(folder) + ".tmp"))
             ++tempLeft;
-        if (isNew) {
+        if (isNew)
             ++newWritten;
-            writeOld(folder);
-        } else {
+        else
             ++oldKept;
-        }
+        writeOld(folder);
         // A temporary file left by a kill stays for the next child, whose save must cope with it.
     }
-    std::printf("[ kills    ] %d kills over %lld us: old table kept %d times, new table written %d times, "
-                "temporary file left %d times\n",
-                kKills, saveMicros * 12 / 10, oldKept, newWritten, tempLeft);
+    std::printf("[ kills    ] %d kills over %lld us: old table kept %d times (the backup already made %d of "
+                "them), new table written %d times, temporary file left %d times\n",
+                kKills, saveMicros * 12 / 10, oldKept, backupBeforeRename, newWritten, tempLeft);
     // The kills really fell inside saves: some before the new file was in place, some after.
     EXPECT_GT(oldKept, 0);
     EXPECT_GT(newWritten, 0);
@@ -199,9 +224,12 @@ TEST(KillDuringSave, TheFileIsAlwaysTheOldOrTheNewTable) {
         ASSERT_TRUE(child.go());
         EXPECT_EQ(child.finish().substr(0, 1), "D");
         EXPECT_FALSE(std::filesystem::exists(dataPath(folder) + ".tmp"));
+        EXPECT_FALSE(std::filesystem::exists(backupPath(folder) + ".tmp"));
         GameTable loaded;
         LoadTableData(dataPath(folder), loaded);
         EXPECT_TRUE(sameTable(loaded, newTable));
+        LoadTableData(backupPath(folder), loaded);
+        EXPECT_TRUE(sameTable(loaded, oldTable));
     }
 }
 
