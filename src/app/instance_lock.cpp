@@ -10,8 +10,9 @@ std::string LockFilePath(const AppContext& ctx) { return ctx.programDir + "zarn.
 InstanceLock::InstanceLock(const AppContext& ctx)
     : folder_(ctx.programDir), path_(LockFilePath(ctx)),
       lock_(std::make_unique<QLockFile>(QString::fromStdString(path_))) {
-    // Qt takes a lock older than 30 seconds for stale even while its copy runs; only a dead
-    // holder makes it stale here.
+    // A lock made on this machine is stale when its process is gone. One made on another machine
+    // (a shared folder) cannot be checked that way, and Qt would take it for stale after 30
+    // seconds while its copy still runs there: never here.
     lock_->setStaleLockTime(0);
 }
 
@@ -28,7 +29,7 @@ InstanceLock::Result InstanceLock::acquire() {
         if (lock_->getLockInfo(&pid, &host, &app))
             holder = " (process " + std::to_string(pid) + (host.isEmpty() ? "" : " on " + host.toStdString()) + ")";
         message_ = "Z.A.R.N. is already running on the folder " + folder_ + holder +
-                   ". This copy closes without changing anything.";
+                   ". This copy closes without changing anything. (If no copy runs, remove " + path_ + ".)";
         return Result::HeldByOther;
     }
     const std::string why = lock_->error() == QLockFile::PermissionError ? "permission denied" : "unknown error";

@@ -12,9 +12,9 @@ namespace zarn {
 // Where the lock file that keeps a second copy off the program's files lives: beside them.
 std::string LockFilePath(const AppContext& ctx);
 
-// One running copy per program folder. The lock file names the process holding it; a lock left
-// by a copy that died (its process gone) is taken over, however old, and a live copy's lock is
-// never, however old.
+// One running copy per program folder. The lock file names the process and machine holding it; a
+// lock left by a copy that died on this machine is taken over, and a live copy's lock never is,
+// however old.
 class InstanceLock {
 public:
     enum class Result { Locked, HeldByOther, NoLock };

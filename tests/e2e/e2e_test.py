@@ -10,7 +10,10 @@ failing case keeps its folder, with a picture of the screen at the moment of fai
 
 import os
 import shutil
+import signal
+import subprocess
 import sys
+import time
 import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -33,6 +36,13 @@ def refresh(p):
     wait_for("zarn_data.dat after the refresh", lambda: os.path.exists(data))
     p.x.wait_window_gone(r"Refreshing Gamelist")
     return read_table(data)[0]
+
+
+def own_temp(p):
+    """The running program's own folder in its temporary folder, where its capture and log files go."""
+    names = os.listdir(p.tmp)
+    assert len(names) == 1 and names[0].startswith("zarn-"), names
+    return os.path.join(p.tmp, names[0])
 
 
 def games_of(table):
@@ -125,7 +135,7 @@ def test_refresh(p):
         assert row.get("Clone Of", "") == (GAME_NAMES[i - 2] if i % 3 == 0 else ""), row
     assert p.mame_calls() == [("-sortname -listxml", p.mame_dir)], p.mame_calls()
     # The capture is read and removed.
-    assert not os.path.exists(os.path.join(p.tmp, "zarn_gamelist.txt"))
+    assert os.listdir(own_temp(p)) == [], os.listdir(own_temp(p))
     assert p.close() == 0
 
 
@@ -204,11 +214,11 @@ def test_export(p):
 def test_game_start_and_kill(p):
     p.write_settings(settings_for(p))
     args_file = os.path.join(p.root, "game-args.txt")
-    log = os.path.join(p.tmp, "zarn_msglog.txt")
     # The game runs until it is killed (40 s at most, so nothing outlives a broken test for long).
     p.start(FAKE_MAME_LISTXML_GAMES=GAMES, FAKE_MAME_GAME_HANG=40, FAKE_MAME_GAME_ARGS=args_file,
             FAKE_MAME_GAME_STDOUT="game output\n")
     refresh(p)
+    log = os.path.join(own_temp(p), "zarn_msglog.txt")
 
     # The search box has the focus: find the second game there, then Tab into the table and
     # press Enter on the row found.
@@ -237,6 +247,120 @@ def test_game_start_and_kill(p):
     played = {name: row.get("Played") for name, row in games_of(read_table(data)[0]).items()}
     assert played == {n: "1" if n == GAME_NAMES[1] else "0" for n in GAME_NAMES}, played
     assert p.close() == 0
+
+
+def test_close_with_unsaved_plays(p):
+    p.write_settings(settings_for(p))
+    # The game runs a little over a second, so the program sees it running, and then ends itself.
+    p.start(FAKE_MAME_LISTXML_GAMES=GAMES, FAKE_MAME_GAME_DELAY_MS=1500)
+    data = p.file("zarn_data.dat")
+    refresh(p)
+    with open(data, "rb") as f:
+        refreshed = f.read()
+
+    p.focus_main()
+    p.x.type(GAME_NAMES[2])
+    p.x.keys("Return", "Tab", "Return")
+    wait_for("the game to start", lambda: processes_of(p.mame))
+    wait_for("the game to end", lambda: not processes_of(p.mame), timeout=10)
+    # Its log is read (and removed) at the check that finds it ended.
+    log = os.path.join(own_temp(p), "zarn_msglog.txt")
+    wait_for("the game's log to be read", lambda: not os.path.exists(log), timeout=10)
+    with open(data, "rb") as f:
+        assert f.read() == refreshed, "autosave is off: nothing is saved before the close"
+
+    # Closing saves the play, and keeps the file it replaces.
+    assert p.close() == 0
+    played = {name: row.get("Played") for name, row in games_of(read_table(data)[0]).items()}
+    assert played == {n: "1" if n == GAME_NAMES[2] else "0" for n in GAME_NAMES}, played
+    with open(data + ".bak", "rb") as f:
+        assert f.read() == refreshed, "the backup should be the table the refresh saved"
+    assert not os.path.exists(data + ".tmp")
+    assert not os.path.exists(p.file("zarn.lock"))
+    # The program's own temporary folder goes with it.
+    assert os.listdir(p.tmp) == [], os.listdir(p.tmp)
+
+
+def launch(p, tmp=None):
+    """Starts another copy of p's program (its output in a file of its own); no window is awaited."""
+    home, runtime = os.path.join(p.root, "home"), os.path.join(p.root, "runtime")
+    os.makedirs(home, exist_ok=True)
+    os.makedirs(runtime, mode=0o700, exist_ok=True)
+    env = p.x.env()
+    env.pop("WAYLAND_DISPLAY", None)
+    env.update({"QT_QPA_PLATFORM": "xcb", "TMPDIR": tmp or p.tmp, "HOME": home, "XDG_RUNTIME_DIR": runtime})
+    out = open(os.path.join(p.root, f"copy-{time.monotonic_ns()}.txt"), "w+")
+    process = subprocess.Popen([p.exe], cwd=p.root, env=env, stdout=out, stderr=subprocess.STDOUT,
+                               start_new_session=True)
+    return process, out
+
+
+def refused_copy(p, folder):
+    """Starts a second copy on p's folder, which must say so in a box and end, touching nothing."""
+    files = sorted(os.listdir(p.dir))
+    with open(p.file("zarn.lock"), "rb") as f:
+        lock = f.read()
+    process, out = launch(p)
+    try:
+        p.answer_box("Return")
+        assert process.wait(15) == 1
+    finally:
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+    out.seek(0)
+    said = out.read()
+    out.close()
+    assert f"is already running on the folder {folder}/ (process {p.process.pid}" in said, said
+    assert sorted(os.listdir(p.dir)) == files, os.listdir(p.dir)
+    with open(p.file("zarn.lock"), "rb") as f:
+        assert f.read() == lock, "the lock file should be the first copy's"
+
+
+def test_one_copy_per_folder(p):
+    p.write_settings(settings_for(p))
+    p.start(FAKE_MAME_LISTXML_GAMES=GAMES)
+    refresh(p)
+    assert os.path.exists(p.file("zarn.lock"))
+    own_temp(p)
+
+    refused_copy(p, p.dir)
+    # However old the lock file is, a live copy keeps it.
+    old = time.time() - 3600
+    os.utime(p.file("zarn.lock"), (old, old))
+    refused_copy(p, p.dir)
+
+    # A copy on another folder runs beside it, with a temporary folder of its own in the same
+    # temporary folder.
+    other = Program(p.x, p.exe, p.mame, root=os.path.join(p.root, "other"))
+    beside, beside_out = launch(other, tmp=p.tmp)
+    try:
+        wait_for("the other copy's window", lambda: len(p.x.windows(r"Front End$")) == 2)
+        assert beside.poll() is None
+        assert len(os.listdir(p.tmp)) == 2, os.listdir(p.tmp)
+        window = [w for w in p.x.windows(r"Front End$") if w != p.main][0]
+        p.x.close_window(window)
+        assert beside.wait(15) == 0
+    finally:
+        if beside.poll() is None:
+            beside.kill()
+            beside.wait()
+        beside_out.close()
+
+    # A copy that died leaves its lock file; the next start takes it over.
+    os.killpg(p.process.pid, signal.SIGKILL)
+    p.process.wait()
+    assert os.path.exists(p.file("zarn.lock"))
+    with open(p.file("zarn_data.dat"), "rb") as f:
+        table = f.read()
+    p.log.close()
+    p.start()
+    with open(p.file("zarn.lock"), "rb") as f:
+        assert f.read().split(b"\n")[0] == str(p.process.pid).encode()
+    assert p.close() == 0
+    assert not os.path.exists(p.file("zarn.lock"))
+    with open(p.file("zarn_data.dat"), "rb") as f:
+        assert f.read() == table
 
 
 def main():

@@ -54,9 +54,8 @@ TEST_F(GameLaunchWindowTest, EnterStartsTheGameAndTheEndReachesTheConsole) {
     form->setCurrentRow(2);
     ASSERT_TRUE(form->PlayBtn->isEnabled());
     run([this] { form->GridKeyPress(QChar(13)); });
-    EXPECT_EQ(played(2), "13");
-    EXPECT_EQ(form->model().data(form->model().index(1, ColumnIndex("Played")), Qt::DisplayRole).toString(),
-              QStringLiteral("13"));
+    // Counted once the game is known to have run, here when the watch finds it ended well.
+    EXPECT_EQ(played(2), " 12abc");
     EXPECT_TRUE(form->proctimer->isActive());
     EXPECT_EQ(form->proctimer->interval(), 1000);
     EXPECT_FALSE(form->KillBtn->isEnabled());
@@ -66,8 +65,12 @@ TEST_F(GameLaunchWindowTest, EnterStartsTheGameAndTheEndReachesTheConsole) {
     EXPECT_EQ(consoleLines().last().toStdString(), "Calling \"" + zarn::test::fakeMamePath() + " galaga -v \"");
 
     tickUntilIdle();
+    EXPECT_EQ(played(2), "13");
+    EXPECT_EQ(form->model().data(form->model().index(1, ColumnIndex("Played")), Qt::DisplayRole).toString(),
+              QStringLiteral("13"));
     EXPECT_FALSE(form->proctimer->isActive());
     EXPECT_FALSE(form->KillBtn->isEnabled());
+    EXPECT_EQ(form->statusText(0), QString());
     EXPECT_EQ(form->statusText(1), QStringLiteral("M.A.M.E. not running"));
     EXPECT_EQ(form->cursorKind(), CursorKind::Normal);
     const QStringList lines = consoleLines();
@@ -97,9 +100,9 @@ TEST_F(GameLaunchWindowTest, KillWhileRunningAndASecondStartRefused) {
     ASSERT_TRUE(form->proctimer->isActive());
     run([this] { form->PlayBtnClick(); });
     EXPECT_EQ(consoleLines().last(), QStringLiteral("Attempt to start MAME while MAME is running"));
-    EXPECT_EQ(played(1), "1");
 
     run([this] { form->proctimerTimer(); });
+    EXPECT_EQ(played(1), "1");
     EXPECT_TRUE(form->KillBtn->isEnabled());
     EXPECT_EQ(form->statusText(1), QStringLiteral("M.A.M.E. is running"));
     EXPECT_EQ(form->statusText(0), QString());
@@ -125,7 +128,7 @@ TEST_F(GameLaunchWindowTest, CtrlKWhileIdleOnlyClearsTheStatusAndCursor) {
     EXPECT_FALSE(form->proctimer->isActive());
 }
 
-TEST_F(GameLaunchWindowTest, AutosaveAsksWhenTurnedOnAndSavesBeforeAFailedStart) {
+TEST_F(GameLaunchWindowTest, AutosaveAsksWhenTurnedOnAndAFailedStartSavesNothing) {
     ASSERT_TRUE(form->autosaveplayedfield1->isEnabled());
     EXPECT_FALSE(form->autosaveplayedfield1->isChecked());
     Dialogs::queueAnswer(false);
@@ -142,11 +145,20 @@ TEST_F(GameLaunchWindowTest, AutosaveAsksWhenTurnedOnAndSavesBeforeAFailedStart)
     form->autosaveplayedfield1->trigger();
     ASSERT_TRUE(form->autosaveplayedfield1->isChecked());
 
+    const std::string before = dir.read("program/zarn_data.dat");
     w.SettingsFrm->MLocationEdit->setText(QStringLiteral("/no/such/mame"));
     form->setCurrentRow(2);
     run([this] { form->PlayBtnClick(); });
     EXPECT_EQ(form->statusText(0), QStringLiteral("No such file or directory(/no/such/mame)"));
+    EXPECT_EQ(consoleLines().last(), QStringLiteral("MAME could not be started: No such file or directory(/no/such/mame)"));
     EXPECT_FALSE(form->proctimer->isActive());
+    EXPECT_EQ(played(2), " 12abc");
+    EXPECT_EQ(dir.read("program/zarn_data.dat"), before);
+
+    // A game that runs is saved with its count.
+    w.SettingsFrm->MLocationEdit->setText(QString::fromStdString(zarn::test::fakeMamePath()));
+    run([this] { form->PlayBtnClick(); });
+    tickUntilIdle();
     GameTable saved;
     LoadTableData(ctx.tableDataPath(), saved);
     EXPECT_EQ(saved.cell(ColumnIndex("Played"), 2), "13");

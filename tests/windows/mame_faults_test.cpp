@@ -320,32 +320,36 @@ TEST_F(MameFaultTest, GameStart) {
     struct Case {
         Fault fault;
         bool starts;
-        std::string status;    // status panel 0 after a failed start
+        bool counts;            // "Played" rises: only for a game that ran
+        std::string status;     // status panel 0 once the start failed or the game ended
         QStringList consoleEnd; // the console's last lines once the game has ended
     };
     const QString l1 = QStringLiteral("line 1"), l2 = QStringLiteral("line 2");
     const QStringList all = {l1, l2, QStringLiteral("line 3"), QStringLiteral("line 4"), end};
     const Case cases[] = {
-        {kMissing, false, "No such file or directory(" + executable(Mame::Missing) + ")", {}},
-        {kNotExecutable, false, "Permission denied(" + executable(Mame::NotExecutable) + ")", {}},
-        {kCrash, true, "", {l1, l2, end}},
+        {kMissing, false, false, "No such file or directory(" + executable(Mame::Missing) + ")", {}},
+        {kNotExecutable, false, false, "Permission denied(" + executable(Mame::NotExecutable) + ")", {}},
+        // Ended before the first look at it, and not well: a failed start.
+        {kCrash, true, false, "MAME ended at once with signal 6 (" + executable(Mame::Runs) + ")", {l1, l2, end}},
         // A game runs until the user ends it; the watch goes on meanwhile.
-        {kHang, true, "", all},
-        {kGarbage, true, "", {end}},
-        {kNoLineEnds, true, "", {QStringLiteral("line 1line 2line 3line 4"), end}},
+        {kHang, true, true, "", all},
+        {kGarbage, true, true, "", {end}},
+        {kNoLineEnds, true, true, "", {QStringLiteral("line 1line 2line 3line 4"), end}},
     };
     int played = 0;
+    // The cell of a game never played is empty.
+    auto playedText = [](int count) { return count == 0 ? std::string() : std::to_string(count); };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault.name);
         use(c.fault);
         w.ConsoleFrm->Clear1Click();
         run([&] { form->PlayBtnClick(); });
-        // The count rises with every start, also one that fails.
-        EXPECT_EQ(cell("Played", 1), std::to_string(++played));
         if (!c.starts) {
+            EXPECT_EQ(cell("Played", 1), playedText(played));
             EXPECT_FALSE(form->emulator().active());
             EXPECT_FALSE(form->proctimer->isActive());
             EXPECT_EQ(form->statusText(0).toStdString(), c.status);
+            EXPECT_EQ(form->statusText(1), QString::fromLatin1(kNotRunningText));
             EXPECT_EQ(form->cursorKind(), CursorKind::Normal);
             continue;
         }
@@ -360,6 +364,8 @@ TEST_F(MameFaultTest, GameStart) {
         for (int i = 0; i < 100 && form->proctimer->isActive(); ++i)
             run([&] { form->proctimerTimer(); });
         EXPECT_FALSE(form->emulator().active());
+        EXPECT_EQ(cell("Played", 1), playedText(c.counts ? ++played : played));
+        EXPECT_EQ(form->statusText(0).toStdString(), c.status);
         EXPECT_EQ(form->statusText(1), QString::fromLatin1(kNotRunningText));
         EXPECT_EQ(form->cursorKind(), CursorKind::Normal);
         EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join(QLatin1Char('|')).toStdString();

@@ -1,0 +1,117 @@
+// Closing the main window saves what the table holds that its file does not, and nothing else.
+#include "windows/window_fixture.h"
+
+#include "console/console_window.h"
+#include "table/table_file.h"
+
+#include <QTimer>
+
+#include <filesystem>
+
+using namespace zarn;
+
+namespace {
+
+class CloseTest : public WindowTest {
+protected:
+    CloseTest() {
+        GameTable saved = test::tableWithRoms({"pacman", "galaga"});
+        saved.setCell(ColumnIndex("Played"), 2, "4");
+        WriteTableDataFile(saved, ctx.tableDataPath());
+        dir.write("program/zarn.ini", "[ZARN]\nEXECUTABLE=" + test::fakeMamePath() + "\n");
+        startUp();
+        form->show();
+        before = dir.read("program/zarn_data.dat");
+    }
+
+    // Starts the game of a row and watches it to its end (the stand-in ends at once).
+    void play(int row) {
+        form->setCurrentRow(row);
+        run([this] { form->PlayBtnClick(); });
+        for (int i = 0; i < 50 && form->proctimer->isActive(); ++i)
+            run([this] { form->proctimerTimer(); });
+        ASSERT_FALSE(form->emulator().active());
+    }
+    std::string savedPlayed(int row) const {
+        GameTable saved;
+        LoadTableData(ctx.tableDataPath(), saved);
+        return saved.cell(ColumnIndex("Played"), row);
+    }
+    std::string backupPath() const { return ctx.tableDataPath() + ".bak"; }
+
+    std::string before;
+};
+
+} // namespace
+
+TEST_F(CloseTest, NothingChangedNothingWritten) {
+    const auto written = std::filesystem::last_write_time(ctx.tableDataPath());
+    form->setCurrentRow(2); // looking around changes nothing
+    EXPECT_TRUE(form->close());
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(dir.read("program/zarn_data.dat"), before);
+    EXPECT_EQ(std::filesystem::last_write_time(ctx.tableDataPath()), written);
+    EXPECT_FALSE(std::filesystem::exists(backupPath()));
+    EXPECT_TRUE(shownTexts().isEmpty());
+}
+
+TEST_F(CloseTest, UnsavedPlaysAreSavedAndThePreviousFileKept) {
+    play(2);
+    EXPECT_EQ(savedPlayed(2), "4"); // autosave is off
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(savedPlayed(2), "5");
+    EXPECT_EQ(dir.read("program/zarn_data.dat.bak"), before);
+    EXPECT_EQ(form->statusText(0).toStdString(), "Data saved to " + ctx.tableDataPath());
+    EXPECT_TRUE(shownTexts().isEmpty());
+}
+
+TEST_F(CloseTest, AFailedSaveAsksAndNoKeepsTheProgramOpen) {
+    play(1);
+    // A folder with a file in it where the save writes its temporary file.
+    dir.write("program/zarn_data.dat.tmp/in the way", "");
+    Dialogs::queueAnswer(false);
+    EXPECT_FALSE(form->close());
+    EXPECT_TRUE(form->isVisible());
+    ASSERT_EQ(shownTexts().size(), 1);
+    EXPECT_TRUE(shownTexts()[0].contains(QString::fromStdString("Cannot Create " + ctx.tableDataPath())))
+        << shownTexts()[0].toStdString();
+    EXPECT_TRUE(w.ConsoleFrm->lines().contains(QString::fromStdString("Cannot Create " + ctx.tableDataPath())));
+    EXPECT_EQ(dir.read("program/zarn_data.dat"), before);
+
+    // Mended, the next close saves.
+    std::filesystem::remove_all(ctx.tableDataPath() + ".tmp");
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(savedPlayed(1), "1");
+    EXPECT_EQ(shownTexts().size(), 1);
+}
+
+TEST_F(CloseTest, AFailedSaveAndYesClosesWithoutIt) {
+    play(1);
+    dir.write("program/zarn_data.dat.tmp/in the way", "");
+    Dialogs::queueAnswer(true);
+    EXPECT_TRUE(form->close());
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(dir.read("program/zarn_data.dat"), before);
+}
+
+TEST_F(WindowTest, ADamagedTableFileLoadsWithAWarning) {
+    GameTable saved = test::tableWithRoms({"pacman", "galaga", "dkong"});
+    const std::string whole = SerializeTableData(saved);
+    // Cut inside galaga's name: dkong's row is gone too.
+    dir.write("program/zarn_data.dat", whole.substr(0, whole.find("galaga") + 3));
+    dir.write("program/zarn_data.dat.bak", whole);
+    startUp();
+    const std::string path = ctx.tableDataPath();
+    ASSERT_EQ(shownTexts().size(), 1);
+    const std::string text = shownTexts()[0].toStdString();
+    EXPECT_EQ(text, path + " looks damaged: its last line is incomplete. The table was loaded as it is; " + path +
+                        ".bak holds the file as it was before the last save.");
+    EXPECT_TRUE(w.ConsoleFrm->lines().contains(shownTexts()[0]));
+    EXPECT_TRUE(form->TableReady);
+    EXPECT_EQ(form->statusText(0), QStringLiteral("Gamelist loaded"));
+    EXPECT_EQ(form->table().cell(ColumnIndex("ROM"), 2), "gal");
+    // Loading is no change: closing leaves both files as they are.
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(dir.read("program/zarn_data.dat.bak"), whole);
+    EXPECT_EQ(dir.read("program/zarn_data.dat").size(), whole.find("galaga") + 3);
+}
