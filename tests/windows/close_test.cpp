@@ -115,3 +115,17 @@ TEST_F(WindowTest, ADamagedTableFileLoadsWithAWarning) {
     EXPECT_EQ(dir.read("program/zarn_data.dat.bak"), whole);
     EXPECT_EQ(dir.read("program/zarn_data.dat").size(), whole.find("galaga") + 3);
 }
+
+TEST_F(CloseTest, ARefreshSavesItsTableAndLeavesNothingForTheClose) {
+    run([this] { form->Readgames1Click(); });
+    ASSERT_TRUE(form->TableReady);
+    const std::string refreshed = dir.read("program/zarn_data.dat");
+    ASSERT_NE(refreshed, before);
+    // The empty row the refresh adds after its save holds nothing to save.
+    EXPECT_TRUE(form->table().cell(ColumnIndex("ROM"), form->table().rowCount() - 1).empty());
+    const auto written = std::filesystem::last_write_time(ctx.tableDataPath());
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(dir.read("program/zarn_data.dat"), refreshed);
+    EXPECT_EQ(std::filesystem::last_write_time(ctx.tableDataPath()), written);
+    EXPECT_EQ(dir.read("program/zarn_data.dat.bak"), before);
+}
