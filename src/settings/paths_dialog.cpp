@@ -67,6 +67,8 @@ TSettingsFrm::TSettingsFrm(QWidget* owner, const zarn::AppContext& ctx, zarn::Ui
     png = addType(QStringLiteral(".png"), true);
     jpg = addType(QStringLiteral(".jpg"), true);
     tif = addType(QStringLiteral(".tif"), false);
+    // Kept in the settings for the files that carry it, but pictures are looked up without it.
+    tif->setToolTip(QStringLiteral("Saved with the settings; the picture search does not look for .tif files"));
     gif = addType(QStringLiteral(".gif"), false);
     bmp = addType(QStringLiteral(".bmp"), false);
     ico = addType(QStringLiteral(".ico"), false);
