@@ -306,7 +306,7 @@ void VerifyRoms(GameTable& table, const std::string& executable, RomNameSet& rom
     view.setProgress(0);
     std::FILE* in = capture == EntryKind::Folder ? nullptr : std::fopen(capturePath.c_str(), "r");
     if (!in) {
-        ui.showMessage(systemErrorText(capture == EntryKind::Folder ? EISDIR : errno));
+        ui.showMessage(systemErrorText(capture == EntryKind::Folder ? EISDIR : errno) + ": " + capturePath);
         guard.end();
         return;
     }

@@ -299,7 +299,7 @@ TEST(VerifyRoms, UnreadableCaptureStopsWithTheSystemTextAndKeepsIt) {
         std::filesystem::create_directories(c.tempDir + run.captureFileName);
         return RunOutcome::Finished;
     });
-    EXPECT_EQ(f.ui.messages, std::vector<std::string>{"Is a directory"});
+    EXPECT_EQ(f.ui.messages, std::vector<std::string>{"Is a directory: " + f.capturePath()});
     EXPECT_EQ(f.ui.console.back(), "Starting Verification Information parsing");
     EXPECT_FALSE(f.view.shown);
     EXPECT_TRUE(std::filesystem::exists(f.capturePath()));
@@ -458,7 +458,7 @@ TEST(VerifyRoms, TodaysMameLeavesARowFoundOnlyByAnEarlierCheckAlone) {
     f.rows({"abc", "def"});
     f.table.setCell(kStatus, 1, "0");
     f.verify(f.runner(""));
-    EXPECT_EQ(f.ui.messages, std::vector<std::string>{"No such file or directory"});
+    EXPECT_EQ(f.ui.messages, std::vector<std::string>{"No such file or directory: " + f.dir.folder() + "gone"});
     EXPECT_EQ(f.status(1), "0");
     EXPECT_EQ(f.status(2), "");
     EXPECT_EQ(LoadStatistics(f.ctx), (VerifyCounters{.total = 2, .good = 1}));

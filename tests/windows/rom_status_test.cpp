@@ -84,7 +84,7 @@ TEST_F(RomWindowTest, AvailabilityCheckWithoutRomFolderShowsOneMessage) {
     const int consoleLines = static_cast<int>(w.ConsoleFrm->lines().size());
     run([&] { form->Checkexistance1Click(); });
     ASSERT_EQ(shownTexts().size(), 2);
-    EXPECT_EQ(shownTexts()[1], QStringLiteral("No such file or directory"));
+    EXPECT_EQ(shownTexts()[1].toStdString(), "No such file or directory: " + dir.folder() + "mame/roms");
     EXPECT_EQ(w.ConsoleFrm->lines().size(), consoleLines);
     EXPECT_EQ(status(1), "");
     EXPECT_EQ(form->cursorKind(), CursorKind::Normal);
