@@ -320,8 +320,8 @@ void VerifyRoms(GameTable& table, const std::string& executable, RomNameSet& rom
                                      &namedRows);
         if (silenceIsNoVerdict) {
             if (const long long unreported = MarkUnreportedFoundRows(table, romFileNames, namedRows))
-                ui.appendConsoleLine("Found but not named by MAME, so of unknown condition: " +
-                                     std::to_string(unreported) + " sets");
+                ui.appendConsoleLine("Sets found but not named by MAME, so of unknown condition: " +
+                                     std::to_string(unreported));
             counters = CountTableStatuses(table);
         }
     } catch (...) {

@@ -409,12 +409,12 @@ TEST(VerifyRoms, TodaysMameLeavesOutWhatItCannotReadAndTheStatisticsFollowTheRow
     const Case cases[] = {
         {"a whole report", whole, RunOutcome::Finished, "061443",
          {.total = 6, .good = 1, .notFound = 2, .notWorking = 1, .bestAvailable = 1, .unknown = 1},
-         "Found but not named by MAME, so of unknown condition: 1 sets"},
+         "Sets found but not named by MAME, so of unknown condition: 1"},
         {"a report cut short by the time limit", "romset good is good\nromset bad is bad\n", RunOutcome::TimedOut,
          "061446", {.total = 6, .good = 1, .notFound = 2, .notWorking = 1, .unknown = 2},
-         "Found but not named by MAME, so of unknown condition: 2 sets"},
+         "Sets found but not named by MAME, so of unknown condition: 2"},
         {"an empty report", "", RunOutcome::Finished, "666446", {.total = 6, .notFound = 2, .unknown = 4},
-         "Found but not named by MAME, so of unknown condition: 4 sets"},
+         "Sets found but not named by MAME, so of unknown condition: 4"},
         {"a report naming every set found", whole + "romset unread is good\n", RunOutcome::Finished, "001443",
          {.total = 6, .good = 2, .notFound = 2, .notWorking = 1, .bestAvailable = 1}, ""},
     };
@@ -443,7 +443,7 @@ TEST(VerifyRoms, TodaysMameLeavesOutWhatItCannotReadAndTheStatisticsFollowTheRow
         EXPECT_EQ(stats, c.counters);
         EXPECT_EQ(stats.good + stats.notFound + stats.notWorking + stats.bestAvailable + stats.unknown, stats.total);
         const auto marked = std::find_if(f.ui.console.begin(), f.ui.console.end(), [](const std::string& line) {
-            return line.starts_with("Found but not named by MAME");
+            return line.starts_with("Sets found but not named by MAME");
         });
         EXPECT_EQ(marked == f.ui.console.end() ? std::string() : *marked, c.consoleLine);
         EXPECT_TRUE(f.ui.messages.empty());

@@ -192,6 +192,7 @@ TEST_F(RealMameTest, VerificationGivesTheVerdictOfTheSetInTheRomFolder) {
     EXPECT_EQ(cell("Status", 3), "4"); // not named by MAME: the availability result stays
     EXPECT_TRUE(consoleLines().filter(QStringLiteral("romset galaxian")).isEmpty());
     EXPECT_EQ(cell("Status", 4), "6"); // found, but MAME could not tell its condition
+    EXPECT_TRUE(consoleLines().contains(QStringLiteral("Sets found but not named by MAME, so of unknown condition: 1")));
     EXPECT_FALSE(cell("RomSize", 1).empty());
     // The statistics are those of the four rows, whatever else (devices) MAME's report names.
     run([this] { form->StatsBtnClick(); });

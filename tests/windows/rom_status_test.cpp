@@ -221,7 +221,7 @@ TEST_F(RomWindowTest, TodaysMameShowsFoundSetsItCannotReadAsUnknownAndCountsTheR
     EXPECT_EQ(status(3), "4");
     EXPECT_EQ(form->table().icon(2), 6);
     EXPECT_FALSE(iconShown(2).isNull());
-    EXPECT_TRUE(w.ConsoleFrm->lines().contains(QStringLiteral("Found but not named by MAME, so of unknown condition: 1 sets")));
+    EXPECT_TRUE(w.ConsoleFrm->lines().contains(QStringLiteral("Sets found but not named by MAME, so of unknown condition: 1")));
     EXPECT_EQ(shownTexts().size(), 1); // the question only
 
     run([&] { form->StatsBtnClick(); });
