@@ -179,6 +179,8 @@ private:
     void buildCentre();
     void buildStatusBar();
     zarn::TextWidthFn gridTextWidth() const;
+    // The window a box of the Ui belongs to.
+    QWidget* boxParent();
     // Returns the display to its default mode after Ctrl+K.
     void resetDisplayMode();
 

@@ -72,6 +72,9 @@ def test_paths_dialog(p):
     p.x.keys("ctrl+a")
     p.x.type(os.path.join(p.root, "no-such-mame"))
     p.x.keys("alt+s")
+    # The box belongs to the dialog, which stays on top: on the main window it would open under it.
+    box = p.x.wait_window(MESSAGE_BOX)
+    assert p.x.transient_for(box) == dialog, f"the box belongs to {p.x.transient_for(box)}, not {dialog}"
     p.answer_box("Return")
     assert dialog in p.x.windows(SETTINGS), "the dialog should stay open after a refused path"
     assert not os.path.exists(ini), "a refused path must not be saved"
