@@ -100,6 +100,31 @@ std::string takeNewList(TForm1& form, zarn::GameTable& fresh, const std::string&
     return again;
 }
 
+// The refresh's last steps once the list proved whole: the table, its layout and its file.
+void useNewList(TForm1& form, zarn::GameTable& fresh, const std::string& version) {
+    using namespace zarn;
+    const std::string checkAgain = takeNewList(form, fresh, version);
+    form.ApplyColumnLayout();
+    form.TableReady = true;
+    form.setStatus(0, "");
+    // The version belongs to the table in the file; a read-only file keeps its old table.
+    const bool saving = !isReadOnlyFile(form.context().tableDataPath());
+    form.SaveTableData();
+    if (saving) {
+        try {
+            SaveTableMameVersion(form.context(), version);
+        } catch (const Error& e) {
+            form.appendConsoleLine(e.what());
+        }
+    }
+    if (!checkAgain.empty())
+        form.setStatus(0, checkAgain);
+    form.appendConsoleLine("Parsing Completed");
+    form.appendConsoleLine(std::string(17, '-'));
+    // Not in the file just written; a later save writes it as a row without cells.
+    form.model().bulkChange([&] { form.table().appendRow(); });
+}
+
 // MAME's own words about what went wrong, where the user looks when told to check the console.
 void showErrorOutput(TForm1& form, const zarn::RunEnd& end) {
     if (!end.errorOutput.empty())
@@ -226,27 +251,8 @@ void readGameList(TForm1& form, std::optional<int> limitSeconds) {
     std::string version = MameVersionOfBuild(parser.build());
     if (version.empty())
         version = mame.version;
-    const std::string checkAgain = takeNewList(form, fresh, version);
-    form.ApplyColumnLayout();
-
     readyBack.keep = false;
-    form.TableReady = true;
     screen.close();
-    form.setStatus(0, "");
-    // The version belongs to the table in the file; a read-only file keeps its old table.
-    const bool saving = !isReadOnlyFile(form.context().tableDataPath());
-    form.SaveTableData();
-    if (saving) {
-        try {
-            SaveTableMameVersion(form.context(), version);
-        } catch (const Error& e) {
-            form.appendConsoleLine(e.what());
-        }
-    }
-    if (!checkAgain.empty())
-        form.setStatus(0, checkAgain);
-    form.appendConsoleLine("Parsing Completed");
-    form.appendConsoleLine(std::string(17, '-'));
-    // Not in the file just written; a later save writes it as a row without cells.
-    form.model().bulkChange([&] { form.table().appendRow(); });
+    useNewList(form, fresh, version);
 }
+
