@@ -43,10 +43,7 @@ bool processExists(const std::string& pidFile) {
 
 class CloseDuringWorkTest : public WindowTest {
 protected:
-    CloseDuringWorkTest() {
-        set("FAKE_MAME_PID_FILE", pidFile());
-        w.SettingsFrm->MLocationEdit->setText(QString::fromStdString(test::fakeMamePath()));
-    }
+    CloseDuringWorkTest() { set("FAKE_MAME_PID_FILE", pidFile()); }
     ~CloseDuringWorkTest() override {
         for (const char* name : names)
             ::unsetenv(name);
@@ -57,8 +54,9 @@ protected:
     }
     std::string pidFile() const { return dir.folder() + "pid"; }
 
-    // A table of the user's, saved, with TableReady on.
+    // After start-up: the stand-in MAME, and a table of the user's, saved, with TableReady on.
     void keepUserTable() {
+        w.SettingsFrm->MLocationEdit->setText(QString::fromStdString(test::fakeMamePath()));
         GameTable t = test::tableWithRoms({"g00001", "mine"});
         t.setCell(ColumnIndex("Played"), 2, "9");
         form->model().bulkChange([&] { form->table() = t; });
