@@ -2,7 +2,7 @@
 
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
+#include <vector>
 
 namespace zarn {
 
@@ -36,15 +36,15 @@ CarryOverReport CarryOverUserData(const GameTable& old, GameTable& fresh, bool s
             ++report.oldGames;
     }
 
-    std::unordered_set<std::string_view> freshNames;
-    freshNames.reserve(static_cast<size_t>(fresh.rowCount()));
+    // Old rows whose game is still listed.
+    std::vector<char> listed(static_cast<size_t>(old.rowCount()), 0);
     for (int row = 1; row < fresh.rowCount(); ++row) {
         const std::string_view name = fresh.cell(rom, row);
-        freshNames.insert(name);
         const auto found = oldRow.find(name);
         if (name.empty() || found == oldRow.end())
             continue;
         const int from = found->second;
+        listed[static_cast<size_t>(from)] = 1;
         const auto copy = [&](int column) {
             if (column >= freshColumns || oldCell(column, from).empty())
                 return false;
@@ -74,7 +74,7 @@ CarryOverReport CarryOverUserData(const GameTable& old, GameTable& fresh, bool s
     }
 
     for (const auto& [name, row] : oldRow) {
-        if (hasPlays(oldCell(played, row)) && !freshNames.contains(name))
+        if (hasPlays(oldCell(played, row)) && !listed[static_cast<size_t>(row)])
             ++report.playCountsLost;
     }
     return report;
