@@ -286,6 +286,11 @@ void VerifyRoms(GameTable& table, const std::string& executable, RomNameSet& rom
     const RunOutcome outcome = options.run(run, ctx, ui);
     if (!startable)
         ui.appendConsoleLine("MAME could not be started: " + executable);
+    if (outcome == RunOutcome::Stopped) {
+        ui.setStatus(0, "");
+        ui.appendConsoleLine("Verification stopped; its report was not read");
+        return;
+    }
     if (outcome == RunOutcome::TimedOut) {
         ui.setStatus(0, std::to_string(options.limitSeconds) + " seconds timeout occured while executing \"" +
                             executable + run.arguments + "\"");
