@@ -5,10 +5,12 @@
 #include "app/paths.h"
 #include "console/console_window.h"
 #include "emulator/options_dialog.h"
+#include "mame/extract_window.h"
 #include "media/about_window.h"
 #include "media/help_window.h"
 #include "media/legend_window.h"
 #include "media/picture_view.h"
+#include "roms/verify_window.h"
 #include "settings/paths_dialog.h"
 #include "table/cell_text.h"
 #include "table/column_layout.h"
@@ -18,7 +20,6 @@
 #include "tools/table_tools.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -326,9 +327,18 @@ void TForm1::appendConsoleLine(const std::string& line) { ConsoleFrm->appendLine
 
 void TForm1::appendConsoleLines(const std::vector<std::string>& lines) { ConsoleFrm->appendLines(lines); }
 
-bool TForm1::askYesNo(const std::string& text) { return Dialogs::askYesNo(this, qs(text)); }
+// While a refresh or a verification shows its progress window, its boxes sit on that window: the
+// refresh's stays on top and would hide a box given to the main window.
+QWidget* TForm1::boxParent() {
+    for (QWidget* progress : {static_cast<QWidget*>(ExtractForm), static_cast<QWidget*>(VerForm)})
+        if (progress && progress->isVisible())
+            return progress;
+    return this;
+}
 
-void TForm1::showMessage(const std::string& text) { Dialogs::showMessage(this, qs(text)); }
+bool TForm1::askYesNo(const std::string& text) { return Dialogs::askYesNo(boxParent(), qs(text)); }
+
+void TForm1::showMessage(const std::string& text) { Dialogs::showMessage(boxParent(), qs(text)); }
 
 void TForm1::setCursor(zarn::CursorKind kind) {
     cursor_ = kind;
@@ -398,20 +408,6 @@ void TForm1::LoadTableData(const std::string& path) {
     for (size_t i = 1; i < warnings.size(); ++i)
         text += "\n" + warnings[i];
     showMessage(text);
-}
-
-bool TForm1::saveChangesBeforeClose() {
-    const bool mayClose = zarn::SaveChangesBeforeClose(table_, ctx_, *this);
-    syncColumnsToView();
-    return mayClose;
-}
-
-void TForm1::closeEvent(QCloseEvent* event) {
-    if (!saveChangesBeforeClose()) {
-        event->ignore();
-        return;
-    }
-    QMainWindow::closeEvent(event);
 }
 
 int TForm1::currentRow() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/context.h"
+#include "app/long_work.h"
 #include "app/ui.h"
 #include "emulator/game_launch.h"
 #include "settings/path_settings.h"
@@ -59,6 +60,7 @@ public:
     void showMessage(const std::string& text) override;
     void setCursor(zarn::CursorKind kind) override;
     void processEvents() override;
+    bool stopRequested() override { return stopRequested_; }
 
     QString statusText(int panel) const;
     zarn::CursorKind cursorKind() const { return cursor_; }
@@ -123,6 +125,10 @@ public:
 
     bool TableReady = false;
 
+    // The refresh or verification running, if any (set through LongWorkScope).
+    LongWork longWork() const { return longWork_; }
+    void setLongWork(LongWork work);
+
     // Windows
     TSettingsFrm* SettingsFrm = nullptr;
     TAboutFrm* AboutFrm = nullptr;
@@ -183,8 +189,12 @@ private:
     void buildCentre();
     void buildStatusBar();
     zarn::TextWidthFn gridTextWidth() const;
+    // The window a box of the Ui belongs to.
+    QWidget* boxParent();
     // Returns the display to its default mode after Ctrl+K.
     void resetDisplayMode();
+    // Offers to stop the refresh or verification in progress; false keeps the window open.
+    bool confirmStopLongWork();
 
     zarn::AppContext ctx_;
     zarn::GameTable table_;
@@ -196,4 +206,7 @@ private:
     bool syncingColumns_ = false;
     // The row whose picture showImage looks for.
     int pictureRow_ = 0;
+    LongWork longWork_ = LongWork::None;
+    // The user chose to stop the long work and close; its wait on MAME ends at once.
+    bool stopRequested_ = false;
 };

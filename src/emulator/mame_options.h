@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/setting_fields.h"
+
 #include <string>
 #include <string_view>
 
@@ -72,10 +74,6 @@ struct MameOptions {
 };
 
 // Ranges of the track bars and item counts of the radio groups.
-struct IntRange {
-    int low;
-    int high;
-};
 inline constexpr IntRange kBrightnessRange{1, 20};
 inline constexpr IntRange kGammaRange{1, 20};
 inline constexpr IntRange kVolumeRange{0, 32};
@@ -84,9 +82,9 @@ inline constexpr int kEffectsItems = 8;
 inline constexpr int kD3DFilterItems = 5;
 inline constexpr int kD3DEffectItems = 20;
 
-// A bar position limited to its range; a radio index limited to -1 .. items - 1.
-int ClampToRange(long long value, IntRange range);
-int ClampRadioIndex(long long value, int items);
+// The 43 keys of the section in their written order, with their members, controls and limits.
+SettingFields<MameOptions> MameOptionFields();
+
 // Limits every bar and radio value of the set, as the controls do when they are given one.
 MameOptions ClampOptions(MameOptions options);
 

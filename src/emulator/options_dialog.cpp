@@ -2,6 +2,7 @@
 
 #include "app/context.h"
 #include "emulator/option_args.h"
+#include "settings/setting_controls.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -88,16 +89,20 @@ TMAMEOpts::TMAMEOpts(QWidget* owner, const zarn::AppContext& ctx)
         auto* rg = new QGridLayout(roms);
         rg->addWidget(new QLabel(QStringLiteral("ROMs Directory"), roms), 0, 0);
         rompath = new QLineEdit(roms);
+        rompath->setObjectName(QStringLiteral("rompath"));
         rg->addWidget(rompath, 0, 1);
         romuse = new QCheckBox(QStringLiteral("Use this instead of default \"roms\""), roms);
+        romuse->setObjectName(QStringLiteral("romuse"));
         rg->addWidget(romuse, 1, 1);
         v->addWidget(roms);
         auto* snaps = new QGroupBox(QStringLiteral("Snapshots"), page);
         auto* sg = new QGridLayout(snaps);
         sg->addWidget(new QLabel(QStringLiteral("Snapshot Directory"), snaps), 0, 0);
         snapshot = new QLineEdit(snaps);
+        snapshot->setObjectName(QStringLiteral("snapshot"));
         sg->addWidget(snapshot, 0, 1);
         snapuse = new QCheckBox(QStringLiteral("Use this instead of default \"snap\""), snaps);
+        snapuse->setObjectName(QStringLiteral("snapuse"));
         sg->addWidget(snapuse, 1, 1);
         v->addWidget(snaps);
         v->addStretch(1);
@@ -113,20 +118,27 @@ TMAMEOpts::TMAMEOpts(QWidget* owner, const zarn::AppContext& ctx)
         auto* sp = new QGridLayout(speed);
         sp->addWidget(new QLabel(QStringLiteral("Frame Skip: "), speed), 0, 0);
         frameskip = new QLineEdit(speed);
+        frameskip->setObjectName(QStringLiteral("frameskip"));
         frameskip->setFixedWidth(40);
         sp->addWidget(frameskip, 0, 1);
         sp->addWidget(new QLabel(QStringLiteral("out of 12"), speed), 0, 2);
         frameskipauto = new QCheckBox(QStringLiteral("Auto frameskip"), speed);
+        frameskipauto->setObjectName(QStringLiteral("frameskipauto"));
         sp->addWidget(frameskipauto, 1, 0, 1, 3);
         grid->addWidget(speed, 0, 0);
 
         auto* visual = new QGroupBox(QStringLiteral("Visual"), page);
         auto* vl = new QVBoxLayout(visual);
         scanlines = new QCheckBox(QStringLiteral("scanlines - emulate old scanlines"), visual);
+        scanlines->setObjectName(QStringLiteral("scanlines"));
         hwstretch = new QCheckBox(QStringLiteral("hwstretch - hardware vid. stretch"), visual);
+        hwstretch->setObjectName(QStringLiteral("hwstretch"));
         switchres = new QCheckBox(QStringLiteral("Switch Resolution (to best fit)"), visual);
+        switchres->setObjectName(QStringLiteral("switchres"));
         switchbpp = new QCheckBox(QStringLiteral("Switch BPP (switch color depths)"), visual);
+        switchbpp->setObjectName(QStringLiteral("switchbpp"));
         window = new QCheckBox(QStringLiteral("Run in a Window"), visual);
+        window->setObjectName(QStringLiteral("window"));
         for (QWidget* w : {static_cast<QWidget*>(scanlines), static_cast<QWidget*>(hwstretch),
                            static_cast<QWidget*>(switchres), static_cast<QWidget*>(switchbpp),
                            static_cast<QWidget*>(window)})
@@ -138,14 +150,19 @@ TMAMEOpts::TMAMEOpts(QWidget* owner, const zarn::AppContext& ctx)
                                   QStringLiteral("scan75"), QStringLiteral("rgb3  "), QStringLiteral("rgb4  "),
                                   QStringLiteral("rgb6  "), QStringLiteral("rgb16 ")},
                                  2, page);
+        Effects->setObjectName(QStringLiteral("Effects"));
         grid->addWidget(Effects, 2, 0);
 
         auto* art = new QGroupBox(QStringLiteral("ArtWork Options"), page);
         auto* al = new QVBoxLayout(art);
         artwork = new QCheckBox(QStringLiteral("artwork - enable/disable artwork"), art);
+        artwork->setObjectName(QStringLiteral("artwork"));
         bezels = new QCheckBox(QStringLiteral("bezels - display bezels"), art);
+        bezels->setObjectName(QStringLiteral("bezels"));
         overlays = new QCheckBox(QStringLiteral("overlays - display overlays"), art);
+        overlays->setObjectName(QStringLiteral("overlays"));
         backdrops = new QCheckBox(QStringLiteral("backdrops - display backdrops "), art);
+        backdrops->setObjectName(QStringLiteral("backdrops"));
         for (QWidget* w : {static_cast<QWidget*>(artwork), static_cast<QWidget*>(bezels),
                            static_cast<QWidget*>(overlays), static_cast<QWidget*>(backdrops)})
             al->addWidget(w);
@@ -154,14 +171,21 @@ TMAMEOpts::TMAMEOpts(QWidget* owner, const zarn::AppContext& ctx)
         auto* rotation = new QGroupBox(QStringLiteral("Rotation"), page);
         auto* rl = new QVBoxLayout(rotation);
         norotate = new QCheckBox(QStringLiteral("norotate"), rotation);
+        norotate->setObjectName(QStringLiteral("norotate"));
         autoror = new QCheckBox(QStringLiteral("auto rotate screen clockwise"), rotation);
+        autoror->setObjectName(QStringLiteral("autoror"));
         autoror->setToolTip(QStringLiteral("automatically rotate screen clockwise for  vertical games"));
         autorol = new QCheckBox(QStringLiteral("auto rot. screen anti-clockwise"), rotation);
+        autorol->setObjectName(QStringLiteral("autorol"));
         autorol->setToolTip(QStringLiteral("automatically rotate screen anti-clockwise for  vertical games"));
         ror = new QCheckBox(QStringLiteral("rotate screen clockwise"), rotation);
+        ror->setObjectName(QStringLiteral("ror"));
         rol = new QCheckBox(QStringLiteral("rotate screen anti-clockwise"), rotation);
+        rol->setObjectName(QStringLiteral("rol"));
         flipy = new QCheckBox(QStringLiteral("flip screen upside-down"), rotation);
+        flipy->setObjectName(QStringLiteral("flipy"));
         flipx = new QCheckBox(QStringLiteral("flip screen left-right"), rotation);
+        flipx->setObjectName(QStringLiteral("flipx"));
         for (QWidget* w : {static_cast<QWidget*>(norotate), static_cast<QWidget*>(autoror),
                            static_cast<QWidget*>(autorol), static_cast<QWidget*>(ror),
                            static_cast<QWidget*>(rol), static_cast<QWidget*>(flipy),
@@ -184,6 +208,8 @@ TMAMEOpts::TMAMEOpts(QWidget* owner, const zarn::AppContext& ctx)
                                  zarn::kBrightnessRange.high, &brbar, &brightness));
         bars->addWidget(barGroup(QStringLiteral("Gamma"), zarn::kGammaRange.low, zarn::kGammaRange.high,
                                  &gbar, &gamma));
+        brbar->setObjectName(QStringLiteral("brbar"));
+        gbar->setObjectName(QStringLiteral("gbar"));
         grid->addLayout(bars, 2, 1);
         PageControl1->addTab(page, QStringLiteral("Video Options"));
     }
@@ -196,17 +222,20 @@ TMAMEOpts::TMAMEOpts(QWidget* owner, const zarn::AppContext& ctx)
         auto* grid = new QGridLayout(d3d);
         direct3d = new QCheckBox(
             QStringLiteral("direct3d - Use Direct3D to display the image, implies hwstretch"), d3d);
+        direct3d->setObjectName(QStringLiteral("direct3d"));
         QFont bold = direct3d->font();
         bold.setBold(true);
         direct3d->setFont(bold);
         grid->addWidget(direct3d, 0, 0, 1, 2);
         d3dtexmanage = new QCheckBox(QStringLiteral("d3dtexmanage - more compatible, slower in some hardware"), d3d);
+        d3dtexmanage->setObjectName(QStringLiteral("d3dtexmanage"));
         grid->addWidget(d3dtexmanage, 1, 0, 1, 2);
         d3dfilter = new RadioGroup(QStringLiteral("d3dfilter"),
                                    {QStringLiteral("none"), QStringLiteral("bi-linear (default)"),
                                     QStringLiteral("flat bi-cubic"), QStringLiteral("gaussian bicubic"),
                                     QStringLiteral("anisotropic (if supported)")},
                                    1, d3d);
+        d3dfilter->setObjectName(QStringLiteral("d3dfilter"));
         grid->addWidget(d3dfilter, 2, 0);
         auto* filterNote = new QLabel(QStringLiteral("Type of filtering to apply to the image when stretching"), d3d);
         filterNote->setWordWrap(true);
@@ -218,6 +247,7 @@ TMAMEOpts::TMAMEOpts(QWidget* owner, const zarn::AppContext& ctx)
         scan->setToolTip(scanHint);
         auto* sh = new QHBoxLayout(scan);
         d3dscanbar = makeBar(zarn::kD3DScanRange.low, zarn::kD3DScanRange.high, scan);
+        d3dscanbar->setObjectName(QStringLiteral("d3dscanbar"));
         d3dscanbar->setPageStep(10);
         d3dscanbar->setTickInterval(10);
         scanlbl = new QLabel(scan);
@@ -241,6 +271,7 @@ TMAMEOpts::TMAMEOpts(QWidget* owner, const zarn::AppContext& ctx)
              QStringLiteral("rgbmaxbright - another extra bright"), QStringLiteral("aperturegrille - another one"),
              QStringLiteral("auto - select based on zoom level ")},
             2, d3d);
+        d3deffect->setObjectName(QStringLiteral("d3deffect"));
         grid->addWidget(d3deffect, 4, 0, 1, 2);
         pv->addWidget(d3d);
         PageControl1->addTab(page, QStringLiteral("D3D Video Options"));
@@ -253,12 +284,19 @@ TMAMEOpts::TMAMEOpts(QWidget* owner, const zarn::AppContext& ctx)
         auto* input = new QGroupBox(QStringLiteral("Input Device Options"), page);
         auto* il = new QVBoxLayout(input);
         mouse = new QCheckBox(QStringLiteral("Use Mouse"), input);
+        mouse->setObjectName(QStringLiteral("mouse"));
         joystick = new QCheckBox(QStringLiteral("Use Joystick"), input);
+        joystick->setObjectName(QStringLiteral("joystick"));
         lightgun = new QCheckBox(QStringLiteral("Use Lightgun"), input);
+        lightgun->setObjectName(QStringLiteral("lightgun"));
         steadykey = new QCheckBox(QStringLiteral("Use Steadykey"), input);
+        steadykey->setObjectName(QStringLiteral("steadykey"));
         ledemul = new QCheckBox(QStringLiteral("keyb. LED emul."), input);
+        ledemul->setObjectName(QStringLiteral("ledemul"));
         wantctrlr = new QCheckBox(QStringLiteral("Preconfigure For:"), input);
+        wantctrlr->setObjectName(QStringLiteral("wantctrlr"));
         ctrlredt = new QLineEdit(input);
+        ctrlredt->setObjectName(QStringLiteral("ctrlredt"));
         ctrlredt->setToolTip(QStringLiteral("Controller Name (e.g. hotrod)"));
         for (QWidget* w : {static_cast<QWidget*>(mouse), static_cast<QWidget*>(joystick),
                            static_cast<QWidget*>(lightgun), static_cast<QWidget*>(steadykey),
@@ -270,6 +308,7 @@ TMAMEOpts::TMAMEOpts(QWidget* owner, const zarn::AppContext& ctx)
         auto* vol = new QGroupBox(QStringLiteral("Volume"), page);
         auto* vh = new QHBoxLayout(vol);
         volbar = makeBar(zarn::kVolumeRange.low, zarn::kVolumeRange.high, vol);
+        volbar->setObjectName(QStringLiteral("volbar"));
         Volume = new QLabel(vol);
         Volume->setMinimumWidth(48);
         vh->addWidget(volbar, 1);
@@ -279,6 +318,7 @@ TMAMEOpts::TMAMEOpts(QWidget* owner, const zarn::AppContext& ctx)
         auto* rate = new QGroupBox(QStringLiteral("Sample Rate"), page);
         auto* rh = new QHBoxLayout(rate);
         SRate = new QComboBox(rate);
+        SRate->setObjectName(QStringLiteral("SRate"));
         // Editable so that a stored rate outside the list shows as it is.
         SRate->setEditable(true);
         SRate->setInsertPolicy(QComboBox::NoInsert);
@@ -296,8 +336,11 @@ TMAMEOpts::TMAMEOpts(QWidget* owner, const zarn::AppContext& ctx)
         auto* page = new QWidget;
         auto* v = new QVBoxLayout(page);
         cheats = new QCheckBox(QStringLiteral("Enable Cheats"), page);
+        cheats->setObjectName(QStringLiteral("cheats"));
         skipgameinfo = new QCheckBox(QStringLiteral("skipgameinfo"), page);
+        skipgameinfo->setObjectName(QStringLiteral("skipgameinfo"));
         skipdisclaimer = new QCheckBox(QStringLiteral("skipdisclaimer"), page);
+        skipdisclaimer->setObjectName(QStringLiteral("skipdisclaimer"));
         v->addWidget(cheats);
         v->addWidget(skipgameinfo);
         v->addWidget(skipdisclaimer);
@@ -309,6 +352,7 @@ TMAMEOpts::TMAMEOpts(QWidget* owner, const zarn::AppContext& ctx)
 
     auto* bottom = new QHBoxLayout;
     usethem = new QCheckBox(QStringLiteral("Use these settings"), this);
+    usethem->setObjectName(QStringLiteral("usethem"));
     QFont bold = usethem->font();
     bold.setBold(true);
     usethem->setFont(bold);
@@ -331,98 +375,11 @@ TMAMEOpts::TMAMEOpts(QWidget* owner, const zarn::AppContext& ctx)
 }
 
 zarn::MameOptions TMAMEOpts::options() const {
-    zarn::MameOptions o;
-    o.useSettings = usethem->isChecked();
-    o.romPath = ss(rompath->text());
-    o.romPathUse = romuse->isChecked();
-    o.snapshotDir = ss(snapshot->text());
-    o.snapDirUse = snapuse->isChecked();
-    o.frameSkip = ss(frameskip->text());
-    o.frameSkipAuto = frameskipauto->isChecked();
-    o.scanLines = scanlines->isChecked();
-    o.hwStretch = hwstretch->isChecked();
-    o.switchRes = switchres->isChecked();
-    o.switchBpp = switchbpp->isChecked();
-    o.window = window->isChecked();
-    o.effects = Effects->itemIndex();
-    o.artwork = artwork->isChecked();
-    o.bezels = bezels->isChecked();
-    o.overlays = overlays->isChecked();
-    o.backdrops = backdrops->isChecked();
-    o.noRotate = norotate->isChecked();
-    o.autoRor = autoror->isChecked();
-    o.autoRol = autorol->isChecked();
-    o.ror = ror->isChecked();
-    o.rol = rol->isChecked();
-    o.flipY = flipy->isChecked();
-    o.flipX = flipx->isChecked();
-    o.brightness = brbar->value();
-    o.gamma = gbar->value();
-    o.direct3d = direct3d->isChecked();
-    o.d3dTexManage = d3dtexmanage->isChecked();
-    o.d3dFilter = d3dfilter->itemIndex();
-    o.d3dScanlines = d3dscanbar->value();
-    o.d3dEffect = d3deffect->itemIndex();
-    o.mouse = mouse->isChecked();
-    o.joystick = joystick->isChecked();
-    o.lightgun = lightgun->isChecked();
-    o.steadyKey = steadykey->isChecked();
-    o.ledEmul = ledemul->isChecked();
-    o.useController = wantctrlr->isChecked();
-    o.controllerName = ss(ctrlredt->text());
-    o.volDb = volbar->value();
-    o.sampleRate = ss(SRate->currentText());
-    o.cheats = cheats->isChecked();
-    o.skipGameInfo = skipgameinfo->isChecked();
-    o.skipDisclaimer = skipdisclaimer->isChecked();
-    return o;
+    return zarn::ReadControls<zarn::MameOptions>(*this, zarn::MameOptionFields());
 }
 
 void TMAMEOpts::setOptions(const zarn::MameOptions& given) {
-    const zarn::MameOptions o = zarn::ClampOptions(given);
-    usethem->setChecked(o.useSettings);
-    rompath->setText(qs(o.romPath));
-    romuse->setChecked(o.romPathUse);
-    snapshot->setText(qs(o.snapshotDir));
-    snapuse->setChecked(o.snapDirUse);
-    frameskip->setText(qs(o.frameSkip));
-    frameskipauto->setChecked(o.frameSkipAuto);
-    scanlines->setChecked(o.scanLines);
-    hwstretch->setChecked(o.hwStretch);
-    switchres->setChecked(o.switchRes);
-    switchbpp->setChecked(o.switchBpp);
-    window->setChecked(o.window);
-    Effects->setItemIndex(o.effects);
-    artwork->setChecked(o.artwork);
-    bezels->setChecked(o.bezels);
-    overlays->setChecked(o.overlays);
-    backdrops->setChecked(o.backdrops);
-    norotate->setChecked(o.noRotate);
-    autoror->setChecked(o.autoRor);
-    autorol->setChecked(o.autoRol);
-    ror->setChecked(o.ror);
-    rol->setChecked(o.rol);
-    flipy->setChecked(o.flipY);
-    flipx->setChecked(o.flipX);
-    brbar->setValue(o.brightness);
-    gbar->setValue(o.gamma);
-    direct3d->setChecked(o.direct3d);
-    d3dtexmanage->setChecked(o.d3dTexManage);
-    d3dfilter->setItemIndex(o.d3dFilter);
-    d3dscanbar->setValue(o.d3dScanlines);
-    d3deffect->setItemIndex(o.d3dEffect);
-    mouse->setChecked(o.mouse);
-    joystick->setChecked(o.joystick);
-    lightgun->setChecked(o.lightgun);
-    steadykey->setChecked(o.steadyKey);
-    ledemul->setChecked(o.ledEmul);
-    wantctrlr->setChecked(o.useController);
-    ctrlredt->setText(qs(o.controllerName));
-    volbar->setValue(o.volDb);
-    SRate->setEditText(qs(o.sampleRate));
-    cheats->setChecked(o.cheats);
-    skipgameinfo->setChecked(o.skipGameInfo);
-    skipdisclaimer->setChecked(o.skipDisclaimer);
+    zarn::FillControls<zarn::MameOptions>(*this, zarn::ClampOptions(given), zarn::MameOptionFields());
     // A value equal to the old one sends no change signal; the labels follow either way.
     brbarChange();
     gbarChange();

@@ -23,6 +23,7 @@ struct AppContext;
 // A titled group of radio buttons with one selected item index (-1 when none is selected).
 class RadioGroup : public QGroupBox {
     Q_OBJECT
+    Q_PROPERTY(int itemIndex READ itemIndex WRITE setItemIndex USER true)
 public:
     RadioGroup(const QString& caption, const QStringList& items, int columns, QWidget* parent);
 

@@ -189,8 +189,11 @@ GameListParser::GameListParser(GameTable& table, std::function<void(int)> onGame
 void GameListParser::parseLine(std::string_view line) {
     // Only lines that start with a tab can match; most lines of a list are rom and dipvalue lines,
     // so decide on the second and third characters before comparing whole prefixes.
-    if (line.size() < 6 || line[0] != '\t')
+    if (line.size() < 6 || line[0] != '\t') {
+        if (!line.empty() && line[0] == '<')
+            root(line);
         return;
+    }
     if (line[1] == '<') {
         if (line.starts_with("\t<game"))
             startGame(line);
@@ -250,7 +253,16 @@ bool ParseCaptureFile(const std::string& path, GameListParser& parser, int* erro
     return true;
 }
 
+// The list's own element: which MAME made it, and whether it was printed to its end.
+void GameListParser::root(std::string_view line) {
+    if (line.starts_with("</mame>"))
+        closed_ = true;
+    else if (line.starts_with("<mame "))
+        attribute(line, "build=\"", 7, '"', build_);
+}
+
 void GameListParser::startGame(std::string_view line) {
+    closed_ = false;
     ++games_;
     inGame_ = true;
     inDevice_ = false;

@@ -83,9 +83,14 @@ public:
     // empty row, so that the saved table never holds more than kMaxTableRows rows.
     int gamesLeftOut() const { return leftOut_; }
     bool inGame() const { return inGame_; }
+    // The list's closing "</mame>" line was read after its last game: MAME printed all of it.
+    bool listClosed() const { return closed_; }
+    // The build attribute of the list's "<mame" line, e.g. "0.251 (unknown)"; empty without one.
+    const std::string& build() const { return build_; }
     const GameRecord& record() const { return record_; }
 
 private:
+    void root(std::string_view line);
     void startGame(std::string_view line);
     void startMachine(std::string_view line);
     void chip(std::string_view line);
@@ -102,6 +107,8 @@ private:
     bool inGame_ = false;
     bool inDevice_ = false;   // inside a machine marked isdevice="yes"
     bool displaySeen_ = false; // the machine's first screen line was read
+    bool closed_ = false;
+    std::string build_;
     int games_ = 0;
     int rows_ = 0;
     int leftOut_ = 0;

@@ -107,16 +107,16 @@ bool ListRomFolder(const std::string& folder, RomNameSet& names, std::string* er
 std::vector<std::string> ListRomFolders(const std::vector<std::string>& folders, RomNameSet& names,
                                         std::string* errorText) {
     std::vector<std::string> listed;
-    std::string firstError;
+    std::string errors;
     for (const std::string& folder : folders) {
         std::string error;
         if (ListRomFolder(folder, names, &error))
             listed.push_back(folder);
-        else if (firstError.empty())
-            firstError = error;
+        else
+            errors += (errors.empty() ? "" : "\n") + error + ": " + folder;
     }
     if (listed.empty() && errorText)
-        *errorText = folders.empty() ? systemErrorText(ENOENT) : firstError;
+        *errorText = folders.empty() ? systemErrorText(ENOENT) : errors;
     return listed;
 }
 

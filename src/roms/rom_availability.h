@@ -31,7 +31,8 @@ std::string RomSizeText(long long bytes);
 bool ListRomFolder(const std::string& folder, RomNameSet& names, std::string* errorText);
 
 // Lists every folder that can be listed into names and returns those folders. When none can,
-// *errorText gets the system's text for the first folder's failure.
+// *errorText names each folder after the system's text for its failure, one line each
+// ("No such file or directory: /usr/games/roms").
 std::vector<std::string> ListRomFolders(const std::vector<std::string>& folders, RomNameSet& names,
                                         std::string* errorText);
 

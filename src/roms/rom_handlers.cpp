@@ -76,6 +76,7 @@ void TForm1::Verify1Click() {
     zarn::RomNameSet romFileNames;
     VerifyWindowView view(*this, *VerForm);
     TableRefresh refresh(*this);
+    LongWorkScope work(*this, LongWork::Verification);
     zarn::VerifyRoms(table(), paths().executable, romFileNames, context(), *this, view);
 }
 

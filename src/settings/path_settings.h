@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/setting_fields.h"
+
 #include <string>
 
 namespace zarn {
@@ -27,6 +29,9 @@ struct PathSettings {
 };
 
 inline constexpr const char* kZarnSection = "ZARN";
+
+// The 13 keys of the section in their written order, with their members and controls.
+SettingFields<PathSettings> PathSettingFields();
 
 // Reads the ZARN section of the settings file; missing file, section or keys give the defaults.
 PathSettings LoadSettings(const AppContext& ctx);

@@ -1,6 +1,9 @@
 #include "settings/paths_dialog.h"
 
+#include "app/dialogs.h"
+#include "app/error.h"
 #include "app/paths.h"
+#include "settings/setting_controls.h"
 #include "app/ui.h"
 #include "settings/auto_fill.h"
 
@@ -35,6 +38,7 @@ TSettingsFrm::TSettingsFrm(QWidget* owner, const zarn::AppContext& ctx, zarn::Ui
     auto* exeGroup = new QGroupBox(QStringLiteral("Mame Executable  Location"), this);
     auto* exeLayout = new QVBoxLayout(exeGroup);
     MLocationEdit = new QLineEdit(exeGroup);
+    MLocationEdit->setObjectName(QStringLiteral("MLocationEdit"));
     exeLayout->addWidget(MLocationEdit);
     exeLayout->addWidget(new QLabel(
         QStringLiteral("example: c:\\mame\\mame.exe  \n"
@@ -44,22 +48,24 @@ TSettingsFrm::TSettingsFrm(QWidget* owner, const zarn::AppContext& ctx, zarn::Ui
 
     auto* imageGroup = new QGroupBox(QStringLiteral("Fullpath Image locations"), this);
     auto* imageLayout = new QGridLayout(imageGroup);
-    auto addFolderRow = [&](int row, const QString& label) {
+    auto addFolderRow = [&](int row, const QString& label, const char* name) {
         auto* edit = new QLineEdit(imageGroup);
+        edit->setObjectName(QString::fromLatin1(name));
         imageLayout->addWidget(edit, row, 0);
         imageLayout->addWidget(new QLabel(label, imageGroup), row, 1);
         return edit;
     };
-    ArtworkEdt = addFolderRow(0, QStringLiteral("Artwork Directory"));
-    CabinetEdt = addFolderRow(1, QStringLiteral("Cabinet Directory"));
-    FlyerEdt = addFolderRow(2, QStringLiteral("Flyer Directory"));
-    SnapshotEdt = addFolderRow(3, QStringLiteral("Snapshot Directory"));
+    ArtworkEdt = addFolderRow(0, QStringLiteral("Artwork Directory"), "ArtworkEdt");
+    CabinetEdt = addFolderRow(1, QStringLiteral("Cabinet Directory"), "CabinetEdt");
+    FlyerEdt = addFolderRow(2, QStringLiteral("Flyer Directory"), "FlyerEdt");
+    SnapshotEdt = addFolderRow(3, QStringLiteral("Snapshot Directory"), "SnapshotEdt");
     layout->addWidget(imageGroup);
 
     auto* typeGroup = new QGroupBox(QStringLiteral("Search For:"), this);
     auto* typeLayout = new QHBoxLayout(typeGroup);
     auto addType = [&](const QString& caption, bool ticked) {
         auto* box = new QCheckBox(caption, typeGroup);
+        box->setObjectName(caption.mid(1));
         box->setChecked(ticked);
         typeLayout->addWidget(box);
         return box;
@@ -67,6 +73,8 @@ TSettingsFrm::TSettingsFrm(QWidget* owner, const zarn::AppContext& ctx, zarn::Ui
     png = addType(QStringLiteral(".png"), true);
     jpg = addType(QStringLiteral(".jpg"), true);
     tif = addType(QStringLiteral(".tif"), false);
+    // Kept in the settings for the files that carry it, but pictures are looked up without it.
+    tif->setToolTip(QStringLiteral("Saved with the settings; the picture search does not look for .tif files"));
     gif = addType(QStringLiteral(".gif"), false);
     bmp = addType(QStringLiteral(".bmp"), false);
     ico = addType(QStringLiteral(".ico"), false);
@@ -75,6 +83,7 @@ TSettingsFrm::TSettingsFrm(QWidget* owner, const zarn::AppContext& ctx, zarn::Ui
     auto* histGroup = new QGroupBox(QStringLiteral("History.dat Location"), this);
     auto* histLayout = new QVBoxLayout(histGroup);
     HistEdt = new QLineEdit(histGroup);
+    HistEdt->setObjectName(QStringLiteral("HistEdt"));
     HistEdt->installEventFilter(this);
     histLayout->addWidget(HistEdt);
     layout->addWidget(histGroup);
@@ -84,6 +93,7 @@ TSettingsFrm::TSettingsFrm(QWidget* owner, const zarn::AppContext& ctx, zarn::Ui
     note->setWordWrap(true);
     noteRow->addWidget(note, 1);
     AutoExtract = new QCheckBox(QStringLiteral("Refresh gamelist at startup"), this);
+    AutoExtract->setObjectName(QStringLiteral("AutoExtract"));
     noteRow->addWidget(AutoExtract);
     layout->addLayout(noteRow);
 
@@ -129,37 +139,11 @@ TSettingsFrm::TSettingsFrm(QWidget* owner, const zarn::AppContext& ctx, zarn::Ui
 }
 
 zarn::PathSettings TSettingsFrm::settings() const {
-    zarn::PathSettings s;
-    s.executable = ss(MLocationEdit->text());
-    s.artwork = ss(ArtworkEdt->text());
-    s.cabinet = ss(CabinetEdt->text());
-    s.flyers = ss(FlyerEdt->text());
-    s.snapshot = ss(SnapshotEdt->text());
-    s.history = ss(HistEdt->text());
-    s.autoExtract = AutoExtract->isChecked();
-    s.png = png->isChecked();
-    s.jpg = jpg->isChecked();
-    s.tif = tif->isChecked();
-    s.gif = gif->isChecked();
-    s.bmp = bmp->isChecked();
-    s.ico = ico->isChecked();
-    return s;
+    return zarn::ReadControls<zarn::PathSettings>(*this, zarn::PathSettingFields());
 }
 
 void TSettingsFrm::setSettings(const zarn::PathSettings& s) {
-    MLocationEdit->setText(qs(s.executable));
-    ArtworkEdt->setText(qs(s.artwork));
-    CabinetEdt->setText(qs(s.cabinet));
-    FlyerEdt->setText(qs(s.flyers));
-    SnapshotEdt->setText(qs(s.snapshot));
-    HistEdt->setText(qs(s.history));
-    AutoExtract->setChecked(s.autoExtract);
-    png->setChecked(s.png);
-    jpg->setChecked(s.jpg);
-    tif->setChecked(s.tif);
-    gif->setChecked(s.gif);
-    bmp->setChecked(s.bmp);
-    ico->setChecked(s.ico);
+    zarn::FillControls<zarn::PathSettings>(*this, s, zarn::PathSettingFields());
 }
 
 void TSettingsFrm::SOkBtnClick() {
@@ -171,16 +155,23 @@ void TSettingsFrm::SOkBtnClick() {
     int error = 0;
     switch (zarn::entryKind(executable, &error)) {
     case zarn::EntryKind::Missing:
-        ui_.showMessage(zarn::systemErrorText(error));
+        showMessage(zarn::systemErrorText(error) + ": " + executable);
         return;
     case zarn::EntryKind::Folder:
-        ui_.showMessage(executable + " is a directory");
+        showMessage(executable + " is a directory");
         return;
     case zarn::EntryKind::File:
         break;
     }
+    // Saved while the dialog is still open, so a failure is shown on it and the user can try again
+    // or leave with "Close" (the paths stay live either way).
+    try {
+        zarn::SaveSettings(settings(), ctx_, ui_);
+    } catch (const zarn::Error& e) {
+        showMessage(e.what());
+        return;
+    }
     accept();
-    zarn::SaveSettings(settings(), ctx_, ui_);
 }
 
 void TSettingsFrm::SCancelBtnClick() { reject(); }
@@ -192,16 +183,18 @@ void TSettingsFrm::HistEdtEnter() {
 }
 
 void TSettingsFrm::AutoFillBtnClick() {
-    if (!ui_.askYesNo("This will overwrite current paths. Continue ?"))
+    if (!Dialogs::askYesNo(this, qs("This will overwrite current paths. Continue ?")))
         return;
     zarn::PathSettings s = settings();
     std::string error;
     if (!zarn::AutoFillPaths(s, {ctx_.programDir, zarn::systemSearchPath()}, &error)) {
-        ui_.showMessage(error);
+        showMessage(error);
         return;
     }
     setSettings(s);
 }
+
+void TSettingsFrm::showMessage(const std::string& text) { Dialogs::showMessage(this, qs(text)); }
 
 bool TSettingsFrm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == HistEdt && event->type() == QEvent::FocusIn)

@@ -3,9 +3,11 @@
 #include "check.h"
 #include "history_dat_check.h"
 #include "history_xml_check.h"
+#include "ini_file_check.h"
 #include "list_import_check.h"
 #include "mame_answers_check.h"
 #include "nplayers_ini_check.h"
+#include "table_file_check.h"
 #include "verify_report_check.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +33,8 @@ const Target kTargets[] = {
     {"history_xml", zarn::fuzz::checkHistoryXml},
     {"nplayers_ini", zarn::fuzz::checkNPlayersIni},
     {"mame_answers", zarn::fuzz::checkMameAnswers},
+    {"table_file", zarn::fuzz::checkTableFile},
+    {"ini_file", zarn::fuzz::checkIniFile},
 };
 
 std::string readAll(const fs::path& path) {
@@ -40,12 +44,14 @@ std::string readAll(const fs::path& path) {
     return bytes.str();
 }
 
+// Every target has a folder of inputs; a missing one would pass without checking anything.
 void runInputs(const Target& target, const fs::path& folder) {
-    if (!fs::is_directory(folder))
-        return;
+    ASSERT_TRUE(fs::is_directory(folder)) << folder;
+    int inputs = 0;
     for (const auto& entry : fs::directory_iterator(folder)) {
         if (!entry.is_regular_file())
             continue;
+        ++inputs;
         SCOPED_TRACE(entry.path().string());
         try {
             target.check(readAll(entry.path()));
@@ -53,19 +59,21 @@ void runInputs(const Target& target, const fs::path& folder) {
             ADD_FAILURE() << failure.what();
         }
     }
+    EXPECT_GT(inputs, 0) << "no inputs in " << folder;
 }
 
 } // namespace
 
 TEST(FuzzInputs, SeedCorpusPassesEveryCheck) {
     for (const Target& target : kTargets) {
-        const fs::path folder = fs::path(ZARN_FUZZ_CORPUS) / target.name;
-        ASSERT_TRUE(fs::is_directory(folder)) << folder;
-        runInputs(target, folder);
+        SCOPED_TRACE(target.name);
+        runInputs(target, fs::path(ZARN_FUZZ_CORPUS) / target.name);
     }
 }
 
 TEST(FuzzInputs, KeptRegressionInputsPassEveryCheck) {
-    for (const Target& target : kTargets)
+    for (const Target& target : kTargets) {
+        SCOPED_TRACE(target.name);
         runInputs(target, fs::path(ZARN_FIXTURES) / "fuzz-regressions" / target.name);
+    }
 }

@@ -1,6 +1,7 @@
 #include "windows/window_fixture.h"
 
 #include "table/game_table_model.h"
+#include "table/table_file.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
@@ -45,5 +46,10 @@ TEST_F(WindowTest, UserResizedWidthsReachTheSavedFile) {
     form->SaveTableData();
     EXPECT_EQ(form->table().columnWidth(ColumnIndex("Bio")), bioWidth);
     EXPECT_TRUE(form->Grid->horizontalHeader()->isSectionHidden(ColumnIndex("Bio")));
+
+    GameTable saved;
+    LoadTableData(form->context().tableDataPath(), saved);
+    EXPECT_EQ(saved.columnWidth(ColumnIndex("Year")), 77);
+    EXPECT_EQ(saved.columnWidth(ColumnIndex("Bio")), bioWidth);
 }
 
