@@ -129,3 +129,19 @@ TEST_F(CloseTest, ARefreshSavesItsTableAndLeavesNothingForTheClose) {
     EXPECT_EQ(std::filesystem::last_write_time(ctx.tableDataPath()), written);
     EXPECT_EQ(dir.read("program/zarn_data.dat.bak"), before);
 }
+
+TEST_F(CloseTest, ARefreshWhoseSaveFailedIsSavedAtClose) {
+    dir.write("program/zarn_data.dat.tmp/in the way", "");
+    run([this] { form->Readgames1Click(); });
+    ASSERT_EQ(shownTexts().size(), 2); // the refresh's question, then the error
+    EXPECT_EQ(shownTexts()[1].toStdString(), "Cannot Create " + ctx.tableDataPath());
+    EXPECT_EQ(dir.read("program/zarn_data.dat"), before);
+
+    std::filesystem::remove_all(ctx.tableDataPath() + ".tmp");
+    EXPECT_TRUE(form->close());
+    GameTable saved;
+    LoadTableData(ctx.tableDataPath(), saved);
+    EXPECT_EQ(saved.rowCount(), form->table().rowCount());
+    EXPECT_EQ(saved.cell(ColumnIndex("ROM"), 1), form->table().cell(ColumnIndex("ROM"), 1));
+    EXPECT_NE(dir.read("program/zarn_data.dat"), before);
+}
