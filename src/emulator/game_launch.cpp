@@ -270,10 +270,8 @@ LaunchOutcome LaunchGame(GameTable& table, const LaunchRequest& request, GameMon
 bool MonitorTick(GameMonitor& monitor, const AppContext& ctx, Ui& ui,
                  const std::function<void()>& stopWatching) {
     if (monitor.stillRunning(100)) {
-        const bool first = monitor.awaitingRun();
         ui.setStatus(1, kRunningText);
-        if (first)
-            ui.setStatus(0, "");
+        ui.setStatus(0, "");
         ui.setCursor(CursorKind::AppStarting);
         monitor.ran();
         return true;
