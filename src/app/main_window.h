@@ -2,6 +2,8 @@
 
 #include "app/context.h"
 #include "app/ui.h"
+#include "catalogue/catalogue_schema.h"
+#include "catalogue/catalogue_shelf.h"
 #include "emulator/game_launch.h"
 #include "settings/path_settings.h"
 #include "table/column_layout.h"
@@ -48,6 +50,8 @@ public:
     const zarn::AppContext& context() const { return ctx_; }
     zarn::GameTable& table() { return table_; }
     GameTableModel& model() { return *model_; }
+    // The machine catalogue beside the table, as the file stands now.
+    zarn::Catalogue& catalogue() { return catalogue_.get(); }
     // The live paths and picture types of the paths dialog.
     zarn::PathSettings paths() const;
 
@@ -181,9 +185,11 @@ private:
     zarn::TextWidthFn gridTextWidth() const;
     // Returns the display to its default mode after Ctrl+K.
     void resetDisplayMode();
+    void noteUnreadableCatalogue();
 
     zarn::AppContext ctx_;
     zarn::GameTable table_;
+    zarn::CatalogueShelf catalogue_{ctx_.programDir + zarn::kCatalogueFileName};
     zarn::GameMonitor emulator_;
     GameTableModel* model_;
     std::array<QLabel*, 3> statusPanels_{};

@@ -2,6 +2,8 @@
 
 #include "app/main_window.h"
 #include "app/paths.h"
+#include "catalogue/catalogue_schema.h"
+#include "catalogue/catalogue_writer.h"
 #include "mame/extract_window.h"
 #include "mame/list_import.h"
 #include "mame/mame_capabilities.h"
@@ -129,7 +131,14 @@ void readGameList(TForm1& form, std::optional<int> limitSeconds) {
     // The bar stays full once the count passes its maximum.
     GameListParser parser(form.table(), [bar](int games) { bar->setValue(std::min(games, bar->maximum())); });
     bar->setValue(0);
+    // The machine catalogue is filled in the same pass and replaces the old one only when the
+    // list has been read.
+    CatalogueWriter catalogue;
+    if (catalogue.begin(form.context().programDir + kCatalogueFileName))
+        parser.setLineSink(&catalogue);
     model.bulkChange([&] { parser.parseAll(reader); });
+    if (!catalogue.commit())
+        form.appendConsoleLine("The machine catalogue was not written: " + catalogue.error());
     form.ApplyColumnLayout();
     if (const int leftOut = parser.gamesLeftOut(); leftOut > 0)
         form.appendConsoleLine(std::to_string(leftOut) + (leftOut == 1 ? " game" : " games") +

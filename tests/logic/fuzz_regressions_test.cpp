@@ -1,5 +1,6 @@
 // The properties the fuzz targets check, run over their seed corpus and over the inputs kept from
 // fuzzing runs (tests/fixtures/fuzz-regressions/<target>/), each of which once broke a reader.
+#include "catalogue_check.h"
 #include "check.h"
 #include "history_dat_check.h"
 #include "history_xml_check.h"
@@ -31,6 +32,7 @@ const Target kTargets[] = {
     {"history_xml", zarn::fuzz::checkHistoryXml},
     {"nplayers_ini", zarn::fuzz::checkNPlayersIni},
     {"mame_answers", zarn::fuzz::checkMameAnswers},
+    {"catalogue", zarn::fuzz::checkCatalogueFile},
 };
 
 std::string readAll(const fs::path& path) {
