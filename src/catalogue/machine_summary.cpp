@@ -26,7 +26,7 @@ std::string emulation(const MachineFacts& m) {
 std::string controls(const MachineFacts& m) {
     std::vector<std::string> parts;
     if (m.players == 0)
-        parts.push_back("no players");
+        parts.push_back("No players");
     else if (m.players > 0)
         parts.push_back(counted(m.players, "player", "players"));
     for (const std::string& control : m.controls)
