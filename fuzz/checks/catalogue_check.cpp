@@ -32,6 +32,9 @@ void checkCatalogueFile(std::string_view bytes) {
         } else {
             ZARN_CHECK(catalogue.problem().empty(), catalogue.problem());
             const std::vector<MachineFlags> flags = catalogue.allFlags();
+            const std::vector<MachineNeeds> needs = catalogue.allNeeds();
+            ZARN_CHECK(!catalogue.ready() || needs.size() == flags.size(),
+                       std::to_string(needs.size()) + " needs, " + std::to_string(flags.size()) + " flags");
             // A few machines from the list, and one that is surely not in it.
             std::vector<std::string> names = {"no such machine", "pacman"};
             for (size_t i = 0; i < flags.size() && i < 40; ++i)

@@ -295,4 +295,36 @@ std::vector<MachineFlags> Catalogue::allFlags() {
     return flags;
 }
 
+std::vector<MachineNeeds> Catalogue::allNeeds() {
+    std::vector<MachineNeeds> needs;
+    if (!ready())
+        return needs;
+    sql::Statement all;
+    if (!all.prepare(db_, "SELECT name, cloneof, romof, device_refs, "
+                          "(SELECT count(*) FROM rom WHERE rom.machine = m.id AND rom.status <> 'nodump' "
+                          "AND rom.optional = 0), "
+                          "(SELECT count(*) FROM disk WHERE disk.machine = m.id AND disk.status <> 'nodump' "
+                          "AND disk.optional = 0) "
+                          "FROM machine AS m ORDER BY id")) {
+        damaged("cannot read its machines");
+        return needs;
+    }
+    sql::Statement::Step step;
+    while ((step = all.step()) == sql::Statement::Step::Row) {
+        MachineNeeds n;
+        n.name = all.text(0);
+        n.cloneOf = all.text(1);
+        n.romOf = all.text(2);
+        n.deviceRefs = SplitNames(all.text(3));
+        n.neededRoms = static_cast<int>(all.integer(4));
+        n.neededDisks = static_cast<int>(all.integer(5));
+        needs.push_back(std::move(n));
+    }
+    if (step == sql::Statement::Step::Failed) {
+        damaged("cannot read its machines");
+        return {};
+    }
+    return needs;
+}
+
 } // namespace zarn

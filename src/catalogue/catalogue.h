@@ -47,6 +47,7 @@ public:
     std::vector<DiskFacts> disks(std::string_view name);
     // Every machine in the list's order, devices included.
     std::vector<MachineFlags> allFlags();
+    std::vector<MachineNeeds> allNeeds();
 
 private:
     bool damaged(const std::string& what);

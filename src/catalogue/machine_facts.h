@@ -90,6 +90,17 @@ struct MachineFlags {
     int diskCount = 0;
 };
 
+// What the ROM availability check needs of every machine: where it takes ROMs from, how many ROM
+// and disk files it needs of its own (dumped and not optional), and the devices it holds.
+struct MachineNeeds {
+    std::string name;
+    std::string cloneOf;
+    std::string romOf;
+    int neededRoms = 0;
+    int neededDisks = 0;
+    std::vector<std::string> deviceRefs;
+};
+
 // Joins names with commas, the way the catalogue keeps lists.
 std::string JoinNames(const std::vector<std::string>& names);
 // Splits a comma-joined list; an empty text gives no names.

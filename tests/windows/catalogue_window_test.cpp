@@ -134,3 +134,27 @@ TEST_F(CatalogueWindowTest, StartUpWithADamagedOrMissingCatalogueLoadsTheTable) 
         EXPECT_EQ(MachineSummaryUnavailable(), "Refresh the game list to see what MAME says about this machine.");
     }
 }
+
+// With today's MAME the ROM check uses the catalogue: a machine that needs no file is there
+// without an archive, a set in a folder is found, and only sets that need files are missing.
+TEST_F(CatalogueWindowTest, RomCheckWithTodaysMameUsesTheCatalogue) {
+    startUp();
+    const std::string roms = dir.folder() + "roms";
+    dir.write("roms/galaga/anything.bin", "1234");
+    const std::string mame = test::writeModernMame(dir, "modern/mame", test::showconfigWith({{"rompath", roms}}));
+    w.SettingsFrm->MLocationEdit->setText(QString::fromStdString(mame));
+    ::setenv("FAKE_MAME_LISTXML_FILE", test::fixturePath("mame0251/catalogue.xml").c_str(), 1);
+    run([&] { form->Readgames1Click(); });
+    ASSERT_TRUE(form->catalogue().ready()) << form->catalogue().problem();
+
+    run([&] { form->Checkexistance1Click(); });
+    auto status = [&](const char* set) { return form->table().cell(ColumnIndex("Status"), rowOf(set)); };
+    EXPECT_EQ(status("pong"), "0");
+    EXPECT_EQ(form->table().cell(ColumnIndex("RomSize"), rowOf("pong")), "0.00Kb");
+    EXPECT_EQ(status("galaga"), "0");
+    EXPECT_EQ(status("pacman"), "4");
+    EXPECT_TRUE(console().contains(QStringLiteral("pacman")));
+    EXPECT_FALSE(console().contains(QStringLiteral("pong")));
+    EXPECT_FALSE(console().contains(QStringLiteral("pong.zip")));
+}
+
