@@ -5,6 +5,7 @@
 #include "roms/rom_availability.h"
 #include "table/game_table.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -30,6 +31,24 @@ public:
         state_.assign(machines_.size(), State::Unknown);
     }
     bool known(const std::string& name) const { return index_.contains(name); }
+    const MachineNeeds* find(const std::string& name) const {
+        const auto it = index_.find(name);
+        return it == index_.end() ? nullptr : &machines_[it->second];
+    }
+    // The sets a machine takes ROMs from, nearest first (romof, or cloneof without one), as far as
+    // the list goes and never one twice.
+    std::vector<std::string> chainOf(const std::string& name) const {
+        std::vector<std::string> chain;
+        const MachineNeeds* m = find(name);
+        while (m) {
+            const std::string& next = m->romOf.empty() ? m->cloneOf : m->romOf;
+            if (next.empty() || next == name || std::find(chain.begin(), chain.end(), next) != chain.end())
+                break;
+            chain.push_back(next);
+            m = find(next);
+        }
+        return chain;
+    }
     bool needsFiles(const std::string& name) {
         const auto it = index_.find(name);
         return it == index_.end() || needs(it->second);
@@ -109,10 +128,11 @@ Outcome ownPlace(const SetLocation& location, Directories& dirs) {
 }
 
 // A set without a place of its own: its files in the places of the sets it takes ROMs from.
-Outcome borrowed(const std::string& set, const RompathIndex& rompath, Catalogue& catalogue, Directories& dirs) {
+Outcome borrowed(const std::string& set, const FileNeeds& needs, const RompathIndex& rompath, Catalogue& catalogue,
+                 Directories& dirs) {
     std::vector<std::pair<const SetLocation*, const ArchiveDirectory*>> places;
     Outcome outcome;
-    for (const std::string& parent : catalogue.parentChain(set)) {
+    for (const std::string& parent : needs.chainOf(set)) {
         const SetLocation* location = rompath.find(parent);
         if (!location)
             continue;
@@ -142,7 +162,9 @@ Outcome borrowed(const std::string& set, const RompathIndex& rompath, Catalogue&
     for (const RomFacts& rom : catalogue.roms(set))
         if (all && rom.status != "nodump" && !rom.optional)
             all = findFile(rom.name, rom.merge, false);
-    for (const DiskFacts& disk : catalogue.disks(set))
+    // Disks are looked up only for a machine that needs some: most need none.
+    const bool hasDisks = needs.find(set)->neededDisks > 0;
+    for (const DiskFacts& disk : hasDisks ? catalogue.disks(set) : std::vector<DiskFacts>())
         if (all && disk.status != "nodump" && !disk.optional)
             all = findFile(disk.name + ".chd", disk.merge.empty() ? std::string() : disk.merge + ".chd", true);
     if (all) {
@@ -216,7 +238,7 @@ void ApplySetAvailability(GameTable& table, const RompathIndex& rompath, Catalog
         else if (const SetLocation* own = rompath.find(set))
             outcome = ownPlace(*own, dirs);
         else if (needs.known(set))
-            outcome = borrowed(set, rompath, catalogue, dirs);
+            outcome = borrowed(set, needs, rompath, catalogue, dirs);
         table.setCell(statusColumn, row, std::to_string(outcome.code));
         table.setIcon(row, outcome.code);
         if (!outcome.size.empty())
