@@ -30,6 +30,8 @@ bool allDigits(std::string_view text) {
 
 // Appends a decoded name to a comma-joined list.
 void appendName(std::string& list, std::string_view raw) {
+    if (list.size() >= kMaxListBytes)
+        return;
     if (!list.empty())
         list += ',';
     AppendXmlDecoded(list, raw);
@@ -182,6 +184,8 @@ void MachineListReader::end() {
 }
 
 void MachineListReader::rom(std::string_view line) {
+    if (romsUsed_ == kMaxFilesPerMachine)
+        return;
     if (romsUsed_ == roms_.size())
         roms_.emplace_back();
     RomFacts& rom = roms_[romsUsed_++];
@@ -214,6 +218,8 @@ void MachineListReader::rom(std::string_view line) {
 }
 
 void MachineListReader::disk(std::string_view line) {
+    if (disksUsed_ == kMaxFilesPerMachine)
+        return;
     if (disksUsed_ == disks_.size())
         disks_.emplace_back();
     DiskFacts& disk = disks_[disksUsed_++];
@@ -306,7 +312,8 @@ void MachineListReader::addControl(std::string_view type, std::string_view ways)
         scratch_ += ways;
         scratch_ += "way";
     }
-    if (!listHolds(row_.controls, scratch_)) {
+    // Machines have a few kinds of control; a list that claims more is cut short.
+    if (row_.controls.size() < 1024 && !listHolds(row_.controls, scratch_)) {
         if (!row_.controls.empty())
             row_.controls += ',';
         row_.controls += scratch_;

@@ -28,6 +28,11 @@ struct MachineRow {
     void clear();
 };
 
+// What one machine may hold, so that a damaged or hostile list cannot exhaust memory: MAME's
+// biggest sets have a few thousand ROMs and a few hundred device references.
+inline constexpr size_t kMaxFilesPerMachine = 65536;
+inline constexpr size_t kMaxListBytes = 1 << 20;
+
 // Receives each machine when its end line has been read.
 class MachineSink {
 public:
@@ -38,7 +43,8 @@ public:
 // Reads the lines of MAME's -listxml output, both MAME 0.87's <game> shape and today's
 // <machine> shape, with the fixed indentation MAME writes (one element per line; machine lines
 // after one tab, their children after two, input controls after three). Every text is decoded
-// from its XML character references. A machine whose end line never comes is not handed on.
+// from its XML character references. A machine whose end line never comes is not handed on; ROMs
+// and disks past kMaxFilesPerMachine and names past kMaxListBytes of a list are left out.
 class MachineListReader : public LineSink {
 public:
     explicit MachineListReader(MachineSink& sink) : sink_(sink) {}

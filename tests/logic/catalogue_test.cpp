@@ -1,6 +1,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogue_schema.h"
 #include "catalogue/catalogue_writer.h"
+#include "catalogue/machine_lines.h"
 #include "logic/catalogue_support.h"
 #include "logic/test_support.h"
 #include "mame/list_import.h"
@@ -188,6 +189,26 @@ TEST(Catalogue, MachineWithoutItsEndIsLeftOut) {
     ASSERT_EQ(c.allFlags().size(), 1u);
     EXPECT_EQ(c.roms("whole").size(), 1u);
     EXPECT_FALSE(c.machine("cut"));
+}
+
+// A damaged or hostile list cannot make one machine hold more than memory allows.
+TEST(Catalogue, OneMachineHoldsAtMostItsLimitOfFiles) {
+    TempDir dir;
+    std::string list = "<mame build=\"x\">\n\t<machine name=\"huge\">\n";
+    for (size_t i = 0; i < kMaxFilesPerMachine + 10; ++i)
+        list += "\t\t<rom name=\"r" + std::to_string(i) + "\" size=\"1\"/>\n";
+    for (size_t i = 0; i < kMaxListBytes / 8; ++i)
+        list += "\t\t<device_ref name=\"device" + std::to_string(i) + "\"/>\n";
+    list += "\t</machine>\n</mame>\n";
+    const std::string path = dir.write("huge.xml", list);
+    ASSERT_EQ(test::BuildCatalogue(path, dir.folder() + "h.sqlite"), "");
+    Catalogue c(dir.folder() + "h.sqlite");
+    const std::optional<MachineFacts> huge = c.machine("huge");
+    ASSERT_TRUE(huge);
+    EXPECT_EQ(huge->romCount, static_cast<int>(kMaxFilesPerMachine));
+    EXPECT_EQ(c.roms("huge").back().name, "r" + std::to_string(kMaxFilesPerMachine - 1));
+    EXPECT_LE(JoinNames(huge->deviceRefs).size(), kMaxListBytes + 64);
+    EXPECT_GT(JoinNames(huge->deviceRefs).size(), kMaxListBytes - 64);
 }
 
 // A refresh that does not commit leaves the catalogue in use exactly as it was, and no new file.
