@@ -456,6 +456,15 @@ void TForm1::FormShow() {
     LoadColumnWidths();
     table_.setColumnWidth(zarn::ColumnIndex("Status"), 18);
     SetBioInfoHidden(true);
+    noteUnreadableCatalogue();
+}
+
+// A catalogue that cannot be read costs only what needs it; the user learns why once, at start.
+// A missing one is no news before the first refresh.
+void TForm1::noteUnreadableCatalogue() {
+    const zarn::Catalogue& facts = catalogue();
+    if (facts.state() == zarn::CatalogueState::Old || facts.state() == zarn::CatalogueState::Damaged)
+        appendConsoleLine(facts.problem() + ": refresh the game list to make it again");
 }
 
 // ---- Keys and grid events

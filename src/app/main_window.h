@@ -3,6 +3,8 @@
 #include "app/context.h"
 #include "app/long_work.h"
 #include "app/ui.h"
+#include "catalogue/catalogue_schema.h"
+#include "catalogue/catalogue_shelf.h"
 #include "emulator/game_launch.h"
 #include "settings/path_settings.h"
 #include "table/column_layout.h"
@@ -49,6 +51,8 @@ public:
     const zarn::AppContext& context() const { return ctx_; }
     zarn::GameTable& table() { return table_; }
     GameTableModel& model() { return *model_; }
+    // The machine catalogue beside the table, as the file stands now.
+    zarn::Catalogue& catalogue() { return catalogue_.get(); }
     // The live paths and picture types of the paths dialog.
     zarn::PathSettings paths() const;
 
@@ -192,9 +196,11 @@ private:
     void resetDisplayMode();
     // Offers to stop the refresh or verification in progress; false keeps the window open.
     bool confirmStopLongWork();
+    void noteUnreadableCatalogue();
 
     zarn::AppContext ctx_;
     zarn::GameTable table_;
+    zarn::CatalogueShelf catalogue_{ctx_.programDir + zarn::kCatalogueFileName};
     zarn::GameMonitor emulator_;
     GameTableModel* model_;
     std::array<QLabel*, 3> statusPanels_{};
