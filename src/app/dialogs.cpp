@@ -14,6 +14,7 @@ struct State {
     std::deque<bool> answers;
     std::deque<std::pair<QString, QString>> fileNames;
     QStringList texts;
+    QStringList starts;
 };
 State& state() {
     static State s;
@@ -44,19 +45,38 @@ void showMessage(QWidget* parent, const QString& text) {
     QMessageBox::information(parent, kTitle, text);
 }
 
+namespace {
+// Automatic mode: records the dialog and takes its queued answer.
+QString automaticAnswer(const QString& caption, const QString& start, QString* selectedFilter) {
+    state().texts << caption;
+    state().starts << start;
+    if (state().fileNames.empty())
+        return {};
+    auto [path, filter] = state().fileNames.front();
+    state().fileNames.pop_front();
+    if (selectedFilter && !filter.isEmpty())
+        *selectedFilter = filter;
+    return path;
+}
+} // namespace
+
 QString getSaveFileName(QWidget* parent, const QString& caption, const QString& filters,
-                        QString* selectedFilter) {
-    if (state().automatic) {
-        state().texts << caption;
-        if (state().fileNames.empty())
-            return {};
-        auto [path, filter] = state().fileNames.front();
-        state().fileNames.pop_front();
-        if (selectedFilter)
-            *selectedFilter = filter;
-        return path;
-    }
-    return QFileDialog::getSaveFileName(parent, caption, QString(), filters, selectedFilter);
+                        QString* selectedFilter, const QString& startFolder) {
+    if (state().automatic)
+        return automaticAnswer(caption, startFolder, selectedFilter);
+    return QFileDialog::getSaveFileName(parent, caption, startFolder, filters, selectedFilter);
+}
+
+QString getOpenFileName(QWidget* parent, const QString& caption, const QString& start) {
+    if (state().automatic)
+        return automaticAnswer(caption, start, nullptr);
+    return QFileDialog::getOpenFileName(parent, caption, start);
+}
+
+QString getExistingDirectory(QWidget* parent, const QString& caption, const QString& start) {
+    if (state().automatic)
+        return automaticAnswer(caption, start, nullptr);
+    return QFileDialog::getExistingDirectory(parent, caption, start);
 }
 
 void setAutomatic(bool automatic) { state().automatic = automatic; }
@@ -65,7 +85,9 @@ void queueAnswer(bool yes) { state().answers.push_back(yes); }
 void queueSaveFileName(const QString& path, const QString& filter) {
     state().fileNames.emplace_back(path, filter);
 }
+void queueFileName(const QString& path) { state().fileNames.emplace_back(path, QString()); }
 QStringList& shownTexts() { return state().texts; }
+QStringList& fileDialogStarts() { return state().starts; }
 void reset() {
     const bool automatic = state().automatic;
     state() = State();

@@ -90,6 +90,9 @@ void TForm1::attachWindows(TSettingsFrm* settings, TAboutFrm* about, TExtractFor
     HelpFrm = help;
     connect(ConsoleFrm, &TConsoleFrm::shown, this, [this] { ShowConsole->setChecked(true); });
     connect(ConsoleFrm, &TConsoleFrm::hidden, this, [this] { ShowConsole->setChecked(false); });
+    ConsoleFrm->setDockHost(GridSplitter);
+    connect(ConsoleFrm, &TConsoleFrm::dockRequested, this, &TForm1::DockConsole1Click);
+    connect(ConsoleFrm, &TConsoleFrm::dockedChanged, DockConsole1, &QAction::setChecked);
     connect(LegendFrm, &TLegendFrm::openChanged, LegendBtn, &QAction::setChecked);
 }
 
@@ -130,6 +133,10 @@ void TForm1::buildMenus() {
         ShowConsole->setChecked(!ShowConsole->isChecked());
         ShowConsoleClick();
     });
+    DockConsole1 = other->addAction(QStringLiteral("&Dock MAME Output"));
+    DockConsole1->setObjectName(QStringLiteral("DockConsole1"));
+    DockConsole1->setCheckable(true);
+    connect(DockConsole1, &QAction::triggered, this, [this](bool docked) { DockConsole1Click(docked); });
     DisplayGameStatistics1 = add(other, "DisplayGameStatistics1", QStringLiteral("Display Game &Statistics"),
                                  &TForm1::DisplayGameStatistics1Click);
     DisplayGameStatistics1->setIcon(toolIcon(3));
@@ -290,7 +297,12 @@ void TForm1::buildCentre() {
     Splitter1->setHandleWidth(5);
     Splitter1->setOpaqueResize(true);
     Splitter1->setChildrenCollapsible(false);
-    Splitter1->addWidget(Grid);
+    GridSplitter = new QSplitter(Qt::Vertical);
+    GridSplitter->setObjectName(QStringLiteral("GridSplitter"));
+    GridSplitter->setChildrenCollapsible(false);
+    GridSplitter->addWidget(Grid);
+    GridSplitter->setStretchFactor(0, 1);
+    Splitter1->addWidget(GridSplitter);
     Splitter1->addWidget(right);
     Splitter1->setStretchFactor(1, 1);
     Splitter1->setSizes({450, 352});
@@ -445,6 +457,7 @@ void TForm1::FormShow() {
     LoadColumnWidths();
     table_.setColumnWidth(zarn::ColumnIndex("Status"), 18);
     SetBioInfoHidden(true);
+    RestoreConsoleDock();
 }
 
 // ---- Keys and grid events
@@ -516,7 +529,7 @@ void TForm1::DefineSettings1Click() { SettingsFrm->exec(); }
 void TForm1::SaveTableDataNow1Click() { SaveTableData(); }
 
 void TForm1::ShowConsoleClick() {
-    if (ConsoleFrm->isVisible())
+    if (ConsoleFrm->isOpen())
         ConsoleFrm->hide();
     else
         ConsoleFrm->show();

@@ -10,6 +10,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -30,6 +31,9 @@ class TMAMEOpts;
 class TVerForm;
 class TLegendFrm;
 class THelpFrm;
+namespace zarn {
+class PictureArchives;
+}
 
 // The main window. It owns the game table, the status bar, the timers and TableReady, and is the
 // Ui through which the logic reaches the user. Controls carry their designer names; handlers are
@@ -90,6 +94,10 @@ public:
     void Checkexistance1Click();
     void Verify1Click();
     void ShowConsoleClick();
+    // Docks the console below the grid or gives it back its own window, and keeps the choice.
+    void DockConsole1Click(bool docked);
+    // Puts the console where the settings say it was left.
+    void RestoreConsoleDock();
     void DisplayGameStatistics1Click();
     void SaveColumnSizes1Click();
     void LoadColumnWidths();
@@ -146,6 +154,7 @@ public:
     QLabel* ImgLbl;
     QPlainTextEdit* BioBox;
     QSplitter* Splitter1;
+    QSplitter* GridSplitter; // the grid, and the console below it when docked
     QSplitter* Splitter2;
     QTimer* GridTimer;
     QTimer* proctimer;
@@ -163,6 +172,7 @@ public:
     QAction* Checkexistance1;
     QAction* Verify1;
     QAction* ShowConsole; // its tool-bar button is ConsoleTbtn
+    QAction* DockConsole1;
     QAction* DisplayGameStatistics1;
     QAction* SaveColumnSizes1;
     QAction* autosaveplayedfield1;
@@ -192,4 +202,6 @@ private:
     bool syncingColumns_ = false;
     // The row whose picture showImage looks for.
     int pictureRow_ = 0;
+    // The picture zips' indexes, kept between lookups.
+    std::shared_ptr<zarn::PictureArchives> pictureArchives_;
 };

@@ -7,13 +7,16 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
-TConsoleFrm::TConsoleFrm(QWidget* owner)
-    : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
-                         Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
-      owner_(owner) {
+namespace {
+const Qt::WindowFlags kWindowFlags = Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
+                                     Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint;
+} // namespace
+
+TConsoleFrm::TConsoleFrm(QWidget* owner) : QWidget(owner, kWindowFlags), owner_(owner) {
     setObjectName(QStringLiteral("ConsoleFrm"));
     setWindowTitle(QStringLiteral("Z.A.R.N. Console"));
     resize(424, 186);
@@ -38,10 +41,27 @@ TConsoleFrm::TConsoleFrm(QWidget* owner)
     Copy1 = PopupMenu1->addAction(QStringLiteral("&Copy"), this, &TConsoleFrm::Copy1Click);
     SelectAll = PopupMenu1->addAction(QStringLiteral("Select &All"), this, &TConsoleFrm::SelectAllClick);
     Clear1 = PopupMenu1->addAction(QStringLiteral("Clear"), this, &TConsoleFrm::Clear1Click);
+    PopupMenu1->addSeparator();
+    Dock1 = PopupMenu1->addAction(QStringLiteral("&Dock in Main Window"));
+    Dock1->setCheckable(true);
+    connect(Dock1, &QAction::triggered, this, [this] {
+        Dock1->setChecked(isDocked()); // docking decides the mark
+        emit dockRequested(!isDocked());
+    });
     // Our menu replaces the text box's own, so "Clear" is at hand over the text.
     Console->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Console, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { PopupMenu1->exec(Console->mapToGlobal(pos)); });
+
+    // New lines scroll into view while the view is at its end; a user who scrolled up to read
+    // stays where they are until they scroll back down.
+    QScrollBar* bar = Console->verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this,
+            [this, bar](int value) { following_ = value == bar->maximum(); });
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int maximum) {
+        if (following_)
+            bar->setValue(maximum);
+    });
 }
 
 void TConsoleFrm::appendLine(const std::string& line) { appendLines({line}); }
@@ -58,13 +78,9 @@ void TConsoleFrm::appendLines(const std::vector<std::string>& lines) {
         text.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
         block += text;
     }
-    QScrollBar* bar = Console->verticalScrollBar();
-    const bool atEnd = bar->value() == bar->maximum();
     QTextCursor cursor(Console->document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(block);
-    if (atEnd)
-        bar->setValue(bar->maximum());
 }
 
 QStringList TConsoleFrm::lines() const {
@@ -80,6 +96,35 @@ void TConsoleFrm::Clear1Click() {
     lineCount_ = 0;
 }
 
+void TConsoleFrm::setDockHost(QSplitter* host) { dockHost_ = host; }
+
+void TConsoleFrm::setDocked(bool docked) {
+    if (docked == isDocked() || (docked && !dockHost_))
+        return;
+    const bool open = isOpen();
+    if (docked) {
+        setParent(dockHost_, Qt::Widget);
+        dockHost_->addWidget(this);
+    } else {
+        setParent(owner_, kWindowFlags);
+        resize(424, 186);
+    }
+    if (open)
+        show();
+    Dock1->setChecked(docked);
+    emit dockedChanged(docked);
+}
+
+void TConsoleFrm::setVisible(bool visible) {
+    QWidget::setVisible(visible);
+    // Told here rather than in the show and hide events, which a docked console gets with the
+    // main window (a minimised window hides it without the user closing it).
+    if (visible)
+        emit shown();
+    else
+        emit hidden();
+}
+
 void TConsoleFrm::centreOverOwner() {
     if (!owner_)
         return;
@@ -88,13 +133,7 @@ void TConsoleFrm::centreOverOwner() {
 }
 
 void TConsoleFrm::showEvent(QShowEvent* event) {
-    if (!event->spontaneous())
+    if (!event->spontaneous() && isWindow())
         centreOverOwner();
     QWidget::showEvent(event);
-    emit shown();
-}
-
-void TConsoleFrm::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    emit hidden();
 }

@@ -3,6 +3,7 @@
 #include "app/paths.h"
 #include "app/ui.h"
 #include "settings/auto_fill.h"
+#include "settings/browse_button.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -35,7 +36,8 @@ TSettingsFrm::TSettingsFrm(QWidget* owner, const zarn::AppContext& ctx, zarn::Ui
     auto* exeGroup = new QGroupBox(QStringLiteral("Mame Executable  Location"), this);
     auto* exeLayout = new QVBoxLayout(exeGroup);
     MLocationEdit = new QLineEdit(exeGroup);
-    exeLayout->addWidget(MLocationEdit);
+    exeLayout->addLayout(
+        withBrowseButton(MLocationEdit, BrowseFor::File, QStringLiteral("Mame Executable"), "MLocationBrowse"));
     exeLayout->addWidget(new QLabel(
         QStringLiteral("example: c:\\mame\\mame.exe  \n"
                        "UNC paths are also allowed.E.g.\\\\hostname\\sharename\\mame.exe"),
@@ -44,16 +46,16 @@ TSettingsFrm::TSettingsFrm(QWidget* owner, const zarn::AppContext& ctx, zarn::Ui
 
     auto* imageGroup = new QGroupBox(QStringLiteral("Fullpath Image locations"), this);
     auto* imageLayout = new QGridLayout(imageGroup);
-    auto addFolderRow = [&](int row, const QString& label) {
+    auto addFolderRow = [&](int row, const QString& label, const char* browseName) {
         auto* edit = new QLineEdit(imageGroup);
-        imageLayout->addWidget(edit, row, 0);
+        imageLayout->addLayout(withBrowseButton(edit, BrowseFor::Folder, label, browseName), row, 0);
         imageLayout->addWidget(new QLabel(label, imageGroup), row, 1);
         return edit;
     };
-    ArtworkEdt = addFolderRow(0, QStringLiteral("Artwork Directory"));
-    CabinetEdt = addFolderRow(1, QStringLiteral("Cabinet Directory"));
-    FlyerEdt = addFolderRow(2, QStringLiteral("Flyer Directory"));
-    SnapshotEdt = addFolderRow(3, QStringLiteral("Snapshot Directory"));
+    ArtworkEdt = addFolderRow(0, QStringLiteral("Artwork Directory"), "ArtworkBrowse");
+    CabinetEdt = addFolderRow(1, QStringLiteral("Cabinet Directory"), "CabinetBrowse");
+    FlyerEdt = addFolderRow(2, QStringLiteral("Flyer Directory"), "FlyerBrowse");
+    SnapshotEdt = addFolderRow(3, QStringLiteral("Snapshot Directory"), "SnapshotBrowse");
     layout->addWidget(imageGroup);
 
     auto* typeGroup = new QGroupBox(QStringLiteral("Search For:"), this);
@@ -76,7 +78,8 @@ TSettingsFrm::TSettingsFrm(QWidget* owner, const zarn::AppContext& ctx, zarn::Ui
     auto* histLayout = new QVBoxLayout(histGroup);
     HistEdt = new QLineEdit(histGroup);
     HistEdt->installEventFilter(this);
-    histLayout->addWidget(HistEdt);
+    histLayout->addLayout(
+        withBrowseButton(HistEdt, BrowseFor::File, QStringLiteral("History.dat"), "HistBrowse"));
     layout->addWidget(histGroup);
 
     auto* noteRow = new QHBoxLayout;

@@ -59,6 +59,11 @@ public:
     }
 };
 
+// Writes a zip archive at path holding the entries (name, bytes), in order; stored, not
+// compressed, unless compress is set.
+void writeZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries,
+              bool compress = false);
+
 // A table of the header row and one row per ROM name, in order.
 GameTable tableWithRoms(std::initializer_list<const char*> roms);
 
