@@ -94,6 +94,7 @@ void TConsoleFrm::SelectAllClick() { Console->selectAll(); }
 void TConsoleFrm::Clear1Click() {
     Console->clear();
     lineCount_ = 0;
+    following_ = true; // nothing left to read back
 }
 
 void TConsoleFrm::setDockHost(QSplitter* host) { dockHost_ = host; }
@@ -109,8 +110,8 @@ void TConsoleFrm::setDocked(bool docked) {
         setParent(owner_, kWindowFlags);
         resize(424, 186);
     }
-    if (open)
-        show();
+    // The splitter shows what it takes in; a closed console stays closed.
+    setVisible(open);
     Dock1->setChecked(docked);
     emit dockedChanged(docked);
 }

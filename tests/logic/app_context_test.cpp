@@ -6,39 +6,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 
 using namespace zarn;
 using zarn::test::RecordingUi;
+using zarn::test::ScopedEnv;
 using zarn::test::TempDir;
 namespace fs = std::filesystem;
 
 namespace {
-
-// Sets (or, with nullopt, removes) an environment variable for the life of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        if (value)
-            ::setenv(name, value->c_str(), 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 // A program folder holding an executable "zarn", and user folders for XDG, all under dir.
 struct Layout {

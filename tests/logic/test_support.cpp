@@ -2,12 +2,29 @@
 
 #include <zip.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 #include <random>
 #include <sstream>
 
 namespace zarn::test {
+
+ScopedEnv::ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
+    if (const char* old = std::getenv(name))
+        old_ = old;
+    if (value)
+        ::setenv(name, value->c_str(), 1);
+    else
+        ::unsetenv(name);
+}
+
+ScopedEnv::~ScopedEnv() {
+    if (old_)
+        ::setenv(name_, old_->c_str(), 1);
+    else
+        ::unsetenv(name_);
+}
 
 TempDir::TempDir() {
     std::random_device rd;
