@@ -106,6 +106,8 @@ void TConsoleFrm::setDocked(bool docked) {
     if (docked) {
         setParent(dockHost_, Qt::Widget);
         dockHost_->addWidget(this);
+        // A few lines' height below the grid, which keeps the rest.
+        dockHost_->setSizes({qMax(dockHost_->height() - 140, 300), 140});
     } else {
         setParent(owner_, kWindowFlags);
         resize(424, 186);
