@@ -18,6 +18,7 @@
 #include "tools/table_tools.h"
 
 #include <QApplication>
+#include <QDockWidget>
 #include <QGraphicsDropShadowEffect>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -90,7 +91,7 @@ void TForm1::attachWindows(TSettingsFrm* settings, TAboutFrm* about, TExtractFor
     HelpFrm = help;
     connect(ConsoleFrm, &TConsoleFrm::shown, this, [this] { ShowConsole->setChecked(true); });
     connect(ConsoleFrm, &TConsoleFrm::hidden, this, [this] { ShowConsole->setChecked(false); });
-    ConsoleFrm->setDockHost(GridSplitter);
+    ConsoleFrm->setDockHost(ConsoleDock);
     connect(ConsoleFrm, &TConsoleFrm::dockRequested, this, &TForm1::DockConsole1Click);
     connect(ConsoleFrm, &TConsoleFrm::dockedChanged, DockConsole1, &QAction::setChecked);
     connect(LegendFrm, &TLegendFrm::openChanged, LegendBtn, &QAction::setChecked);
@@ -297,16 +298,20 @@ void TForm1::buildCentre() {
     Splitter1->setHandleWidth(5);
     Splitter1->setOpaqueResize(true);
     Splitter1->setChildrenCollapsible(false);
-    GridSplitter = new QSplitter(Qt::Vertical);
-    GridSplitter->setObjectName(QStringLiteral("GridSplitter"));
-    GridSplitter->setChildrenCollapsible(false);
-    GridSplitter->addWidget(Grid);
-    GridSplitter->setStretchFactor(0, 1);
-    Splitter1->addWidget(GridSplitter);
+    Splitter1->addWidget(Grid);
     Splitter1->addWidget(right);
     Splitter1->setStretchFactor(1, 1);
     Splitter1->setSizes({450, 352});
     setCentralWidget(Splitter1);
+
+    // The docked console's place: below the grid and the picture panel, outside the central
+    // widget, so that what disables the table during a refresh leaves the console usable.
+    ConsoleDock = new QDockWidget(this);
+    ConsoleDock->setObjectName(QStringLiteral("ConsoleDock"));
+    ConsoleDock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    ConsoleDock->setTitleBarWidget(new QWidget(ConsoleDock));
+    addDockWidget(Qt::BottomDockWidgetArea, ConsoleDock);
+    ConsoleDock->hide();
 }
 
 void TForm1::buildStatusBar() {

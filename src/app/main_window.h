@@ -13,6 +13,7 @@
 #include <memory>
 
 class QAction;
+class QDockWidget;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -154,7 +155,7 @@ public:
     QLabel* ImgLbl;
     QPlainTextEdit* BioBox;
     QSplitter* Splitter1;
-    QSplitter* GridSplitter; // the grid, and the console below it when docked
+    QDockWidget* ConsoleDock; // holds the console when it is docked
     QSplitter* Splitter2;
     QTimer* GridTimer;
     QTimer* proctimer;

@@ -4,10 +4,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDockWidget>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QSplitter>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
@@ -97,7 +98,7 @@ void TConsoleFrm::Clear1Click() {
     following_ = true; // nothing left to read back
 }
 
-void TConsoleFrm::setDockHost(QSplitter* host) { dockHost_ = host; }
+void TConsoleFrm::setDockHost(QDockWidget* host) { dockHost_ = host; }
 
 void TConsoleFrm::setDocked(bool docked) {
     if (docked == isDocked() || (docked && !dockHost_))
@@ -105,14 +106,16 @@ void TConsoleFrm::setDocked(bool docked) {
     const bool open = isOpen();
     if (docked) {
         setParent(dockHost_, Qt::Widget);
-        dockHost_->addWidget(this);
-        // A few lines' height below the grid, which keeps the rest.
-        dockHost_->setSizes({qMax(dockHost_->height() - 140, 300), 140});
+        dockHost_->setWidget(this);
+        // A few lines high; the grid keeps the rest.
+        if (auto* window = qobject_cast<QMainWindow*>(dockHost_->parentWidget()))
+            window->resizeDocks({dockHost_}, {140}, Qt::Vertical);
     } else {
+        dockHost_->setWidget(nullptr);
+        dockHost_->hide();
         setParent(owner_, kWindowFlags);
         resize(424, 186);
     }
-    // The splitter shows what it takes in; a closed console stays closed.
     setVisible(open);
     Dock1->setChecked(docked);
     emit dockedChanged(docked);
@@ -120,6 +123,9 @@ void TConsoleFrm::setDocked(bool docked) {
 
 void TConsoleFrm::setVisible(bool visible) {
     QWidget::setVisible(visible);
+    // Docked, the dock opens and closes with the console: no empty strip below the grid.
+    if (isDocked() && dockHost_)
+        dockHost_->setVisible(visible);
     // Told here rather than in the show and hide events, which a docked console gets with the
     // main window (a minimised window hides it without the user closing it).
     if (visible)

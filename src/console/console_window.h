@@ -8,7 +8,7 @@
 class QAction;
 class QMenu;
 class QPlainTextEdit;
-class QSplitter;
+class QDockWidget;
 
 // The message console: an append-only list of lines, always on top, read-only, no wrapping.
 // It follows its output unless the user has scrolled up, and can live as a panel of the main
@@ -31,8 +31,8 @@ public:
     // Whether the user asked to see it, wherever it lives (hidden with a minimised main window
     // or not).
     bool isOpen() const { return !isHidden(); }
-    // Where the docked console goes: the splitter below the grid.
-    void setDockHost(QSplitter* host);
+    // Where the docked console goes: a dock of the main window below the grid.
+    void setDockHost(QDockWidget* host);
     bool isDocked() const { return !isWindow(); }
     // Moves the console into the host or back into its own window, open or closed as it was.
     void setDocked(bool docked);
@@ -62,7 +62,7 @@ protected:
 private:
     void centreOverOwner();
     QWidget* owner_;
-    QSplitter* dockHost_ = nullptr;
+    QDockWidget* dockHost_ = nullptr;
     int lineCount_ = 0; // the document cannot tell one empty line from none
     bool following_ = true;
 };

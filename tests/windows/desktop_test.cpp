@@ -14,7 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QSplitter>
+#include <QDockWidget>
 #include <QTableView>
 #include <QToolButton>
 
@@ -173,11 +173,16 @@ TEST_F(DesktopTest, TheConsoleDocksBelowTheGridAndComesBack) {
 
     form->DockConsole1->trigger();
     EXPECT_TRUE(console->isDocked());
-    EXPECT_EQ(console->parentWidget(), form->GridSplitter);
-    EXPECT_EQ(form->GridSplitter->indexOf(form->Grid), 0);
-    EXPECT_EQ(form->GridSplitter->indexOf(console), 1); // below the grid
+    EXPECT_EQ(form->ConsoleDock->widget(), console);
+    EXPECT_EQ(form->dockWidgetArea(form->ConsoleDock), Qt::BottomDockWidgetArea); // below the grid
     EXPECT_EQ(console->window(), form);
     EXPECT_TRUE(console->isVisible());
+    EXPECT_TRUE(form->ConsoleDock->isVisible());
+    EXPECT_GT(form->ConsoleDock->geometry().top(), form->centralWidget()->geometry().bottom());
+    // A refresh disables the table; the console stays usable, as it is undocked.
+    form->centralWidget()->setEnabled(false);
+    EXPECT_TRUE(console->isEnabled());
+    form->centralWidget()->setEnabled(true);
     EXPECT_TRUE(form->ShowConsole->isChecked());
     EXPECT_TRUE(form->DockConsole1->isChecked());
     EXPECT_TRUE(console->Dock1->isChecked());
@@ -188,6 +193,7 @@ TEST_F(DesktopTest, TheConsoleDocksBelowTheGridAndComesBack) {
     form->ShowConsole->trigger();
     EXPECT_FALSE(console->isOpen());
     EXPECT_FALSE(console->isVisible());
+    EXPECT_FALSE(form->ConsoleDock->isVisible()); // no empty strip left behind
     EXPECT_FALSE(form->ShowConsole->isChecked());
     form->ShowConsole->trigger();
     EXPECT_TRUE(console->isVisible());
@@ -199,7 +205,8 @@ TEST_F(DesktopTest, TheConsoleDocksBelowTheGridAndComesBack) {
     EXPECT_TRUE(console->isWindow());
     EXPECT_TRUE(console->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(console->isVisible());
-    EXPECT_EQ(form->GridSplitter->count(), 1);
+    EXPECT_EQ(form->ConsoleDock->widget(), nullptr);
+    EXPECT_FALSE(form->ConsoleDock->isVisible());
     EXPECT_FALSE(form->DockConsole1->isChecked());
     EXPECT_FALSE(IniFile(ctx.settingsPath()).readBool("CONSOLE", "DOCKED", true));
 
