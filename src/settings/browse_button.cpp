@@ -8,7 +8,8 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-QHBoxLayout* withBrowseButton(QLineEdit* box, BrowseFor kind, const QString& caption, const char* buttonName) {
+QHBoxLayout* withBrowseButton(QLineEdit* box, BrowseFor kind, const QString& caption,
+                              const char* buttonName) {
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(2);

@@ -37,7 +37,8 @@ TSettingsFrm::TSettingsFrm(QWidget* owner, const zarn::AppContext& ctx, zarn::Ui
     auto* exeLayout = new QVBoxLayout(exeGroup);
     MLocationEdit = new QLineEdit(exeGroup);
     exeLayout->addLayout(
-        withBrowseButton(MLocationEdit, BrowseFor::File, QStringLiteral("Mame Executable"), "MLocationBrowse"));
+        withBrowseButton(MLocationEdit, BrowseFor::File, QStringLiteral("Mame Executable"),
+                         "MLocationBrowse"));
     exeLayout->addWidget(new QLabel(
         QStringLiteral("example: c:\\mame\\mame.exe  \n"
                        "UNC paths are also allowed.E.g.\\\\hostname\\sharename\\mame.exe"),

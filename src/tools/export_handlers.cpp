@@ -22,7 +22,8 @@ std::string hex(const QColor& color) {
 }
 
 std::string startFolder(const zarn::AppContext& ctx) {
-    const std::string last = zarn::IniFile(ctx.settingsPath()).readString(zarn::kExportSection, zarn::kExportFolderKey);
+    const zarn::IniFile ini(ctx.settingsPath());
+    const std::string last = ini.readString(zarn::kExportSection, zarn::kExportFolderKey);
     return zarn::ExportStartFolder(
         last, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString(),
         QDir::homePath().toStdString());
@@ -49,8 +50,9 @@ void TForm1::ExportGamelist1Click() {
     TableTools* tools = tableTools(this);
     QString selected = tools->lastExportFilter.isEmpty() ? kFilters[0] : tools->lastExportFilter;
     const QString filters = kFilters[0] + QStringLiteral(";;") + kFilters[1] + QStringLiteral(";;") + kFilters[2];
-    const QString chosen = Dialogs::getSaveFileName(this, QStringLiteral("Extract Game Data"), filters, &selected,
-                                                    QString::fromStdString(startFolder(context())));
+    const QString start = QString::fromStdString(startFolder(context()));
+    const QString chosen =
+        Dialogs::getSaveFileName(this, QStringLiteral("Extract Game Data"), filters, &selected, start);
     if (chosen.isEmpty())
         return;
     tools->lastExportFilter = selected;
