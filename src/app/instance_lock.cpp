@@ -5,10 +5,10 @@
 
 namespace zarn {
 
-std::string LockFilePath(const AppContext& ctx) { return ctx.programDir + "zarn.lock"; }
+std::string LockFilePath(const AppContext& ctx) { return ctx.dataFolder() + "zarn.lock"; }
 
 InstanceLock::InstanceLock(const AppContext& ctx)
-    : folder_(ctx.programDir), path_(LockFilePath(ctx)),
+    : folder_(ctx.dataFolder()), path_(LockFilePath(ctx)),
       lock_(std::make_unique<QLockFile>(QString::fromStdString(path_))) {
     // A lock made on this machine is stale when its process is gone. One made on another machine
     // (a shared folder) cannot be checked that way, and Qt would take it for stale after 30

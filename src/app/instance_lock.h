@@ -9,10 +9,11 @@ class QLockFile;
 
 namespace zarn {
 
-// Where the lock file that keeps a second copy off the program's files lives: beside them.
+// Where the lock file that keeps a second copy off the program's files lives: beside the table
+// (the program's folder, or the user's data folder for an installed program).
 std::string LockFilePath(const AppContext& ctx);
 
-// One running copy per program folder. The lock file names the process and machine holding it; a
+// One running copy per folder of the program's files. The lock file names the process and machine holding it; a
 // lock left by a copy that died on this machine is taken over, and a live copy's lock never is,
 // however old.
 class InstanceLock {

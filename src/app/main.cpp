@@ -4,6 +4,8 @@
 #include "app/instance_lock.h"
 #include "app/main_window.h"
 
+#include <QIcon>
+
 #include <cstdio>
 #include <exception>
 
@@ -20,6 +22,13 @@ int refuse(const std::string& text) {
 
 int main(int argc, char** argv) {
     ZarnApplication app(argc, argv);
+    // The desktop entry's name ties the windows to it; the icon theme's icon is the installed one,
+    // the built-in copy serves a program run from its build folder.
+    QGuiApplication::setDesktopFileName(QStringLiteral("zarn"));
+    QIcon builtIn;
+    for (int size : {16, 32, 48, 64, 128})
+        builtIn.addFile(QStringLiteral(":/icon/%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("zarn"), builtIn));
     try {
         const zarn::AppContext ctx = zarn::AppContext::fromApplication();
         // Before anything is read or written: a second copy on this folder touches nothing.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/line_sink.h"
 #include "table/game_table.h"
 
 #include <cstdio>
@@ -67,13 +68,15 @@ private:
 // Turns the lines of MAME's "-listxml" output into table rows with fixed line patterns (no XML
 // parser): one row is appended at the end of the table for every game element's end line, up to
 // kMaxTableRows. Both MAME 0.87's <game> and <video> lines and today's <machine> and <display>
-// lines are read.
+// lines are read. Texts are decoded from their XML character references.
 class GameListParser {
 public:
     // onGameSeen, when given, receives the number of game elements seen each time it grows.
     explicit GameListParser(GameTable& table, std::function<void(int)> onGameSeen = {});
 
     void parseLine(std::string_view line);
+    // Every line parsed is handed on to sink as well (the machine catalogue reads the same pass).
+    void setLineSink(LineSink* sink) { sink_ = sink; }
     // Every piece the reader has left.
     void parseAll(CaptureReader& reader);
 
@@ -103,6 +106,7 @@ private:
 
     GameTable& table_;
     std::function<void(int)> onGameSeen_;
+    LineSink* sink_ = nullptr;
     GameRecord record_;
     bool inGame_ = false;
     bool inDevice_ = false;   // inside a machine marked isdevice="yes"

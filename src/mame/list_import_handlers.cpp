@@ -4,6 +4,8 @@
 #include "app/long_work.h"
 #include "app/main_window.h"
 #include "app/paths.h"
+#include "catalogue/catalogue_schema.h"
+#include "catalogue/catalogue_writer.h"
 #include "mame/extract_window.h"
 #include "mame/list_import.h"
 #include "mame/list_refresh.h"
@@ -236,18 +238,26 @@ void readGameList(TForm1& form, std::optional<int> limitSeconds) {
     // The bar stays full once the count passes its maximum.
     GameListParser parser(fresh, [bar](int games) { bar->setValue(std::min(games, bar->maximum())); });
     bar->setValue(0);
+    // The machine catalogue is filled in the same pass, into a file of its own that replaces the
+    // old catalogue only when the list proves whole.
+    CatalogueWriter catalogue;
+    if (catalogue.begin(form.context().dataFilePath(kCatalogueFileName)))
+        parser.setLineSink(&catalogue);
     parser.parseAll(reader);
     reader.close();
 
     const std::string incomplete = IncompleteListMessage(end, parser.listClosed(), parser.rowsWritten(),
                                                          form.context().tableDataPath(), capture);
     if (!incomplete.empty()) {
+        catalogue.discard();
         screen.close();
         form.appendConsoleLine(incomplete);
         form.appendConsoleLine(std::string(26, '-'));
         form.showMessage(incomplete);
         return;
     }
+    if (!catalogue.commit())
+        form.appendConsoleLine("The machine catalogue was not written: " + catalogue.error());
     if (const int leftOut = parser.gamesLeftOut(); leftOut > 0)
         form.appendConsoleLine(std::to_string(leftOut) + (leftOut == 1 ? " game" : " games") +
                                " left out: the table holds at most " + std::to_string(kMaxTableRows) + " rows");

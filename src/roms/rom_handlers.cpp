@@ -67,7 +67,7 @@ void TForm1::Checkexistance1Click() {
         ~NormalCursor() { form.setCursor(zarn::CursorKind::Normal); }
     } normalCursor{*this};
     TableRefresh refresh(*this);
-    zarn::CheckRomAvailability(table(), paths().executable, romFileNames, context(), *this);
+    zarn::CheckRomAvailability(table(), paths().executable, romFileNames, context(), *this, &catalogue());
 }
 
 void TForm1::Verify1Click() {

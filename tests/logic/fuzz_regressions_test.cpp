@@ -1,5 +1,6 @@
 // The properties the fuzz targets check, run over their seed corpus and over the inputs kept from
 // fuzzing runs (tests/fixtures/fuzz-regressions/<target>/), each of which once broke a reader.
+#include "catalogue_check.h"
 #include "check.h"
 #include "history_dat_check.h"
 #include "history_xml_check.h"
@@ -35,6 +36,7 @@ const Target kTargets[] = {
     {"mame_answers", zarn::fuzz::checkMameAnswers},
     {"table_file", zarn::fuzz::checkTableFile},
     {"ini_file", zarn::fuzz::checkIniFile},
+    {"catalogue", zarn::fuzz::checkCatalogueFile},
 };
 
 std::string readAll(const fs::path& path) {

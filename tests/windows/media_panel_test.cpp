@@ -6,6 +6,7 @@
 #include "table/game_table_model.h"
 #include "table/table_file.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -23,6 +24,7 @@ using namespace zarn;
 namespace {
 
 const int kRom = ColumnIndex("ROM");
+const QString kNoCatalogue = QStringLiteral("Refresh the game list to see what MAME says about this machine.");
 
 // A 1x1 GIF; Qt reads GIF but cannot write it.
 const char kGif[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff\x2c\x00\x00\x00\x00"
@@ -133,6 +135,36 @@ TEST_F(MediaPanelTest, ClonesMissingAndBrokenPictures) {
     EXPECT_EQ(label(), "");
 }
 
+TEST_F(MediaPanelTest, MameSnapshotFoldersAndZippedPacksShowTheirPictures) {
+    auto pngBytes = [](int width) {
+        QImage image(width, 3, QImage::Format_RGB32);
+        image.fill(Qt::green);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes.toStdString();
+    };
+    // F12 in MAME: snap/<set>/NNNN.png; a cabinet pack: cab.zip instead of a cab folder.
+    dir.write("snap/galaga/0000.png", pngBytes(4));
+    dir.write("snap/galaga/0001.png", pngBytes(5));
+    zarn::test::writeZip(dir.folder() + "cab.zip", {{"galaga.png", pngBytes(6)}, {"mspacman/0002.png", "no picture"}},
+                         true);
+    setRows({{"galaga", ""}, {"galagao", "galaga"}, {"mspacman", ""}});
+
+    form->showImage(1, 2);
+    EXPECT_EQ(label(), "galaga/0001.png"); // the clone shows its parent's newest snapshot
+    EXPECT_EQ(form->ImageEn1->image().width(), 5);
+    EXPECT_EQ(form->ImgLbl->toolTip(), QStringLiteral("galaga/0001.png"));
+
+    form->TabControl1->setCurrentIndex(2);
+    EXPECT_EQ(label(), "galaga.png");
+    EXPECT_EQ(form->ImageEn1->image().width(), 6); // decoded from the zip
+    form->showImage(1, 3);
+    EXPECT_EQ(label(), "mspacman/0002.png"); // found, but it does not decode
+    EXPECT_TRUE(form->ImageEn1->image().isNull());
+}
+
 TEST_F(MediaPanelTest, TabSwitchSearchesTheSameRowAndKeepsBioBox) {
     writeImage("snap/abc.png", "PNG");
     writeImage("cab/abc.jpg", "JPG");
@@ -142,7 +174,8 @@ TEST_F(MediaPanelTest, TabSwitchSearchesTheSameRowAndKeepsBioBox) {
     form->setCurrentRow(2);
     form->GridTimerTimer();
     EXPECT_EQ(label(), "abc.png");
-    EXPECT_EQ(form->BioBox->toPlainText(), QStringLiteral("Info text\nBio line 1\nBio line 2"));
+    // Under the two texts, one line of what MAME says; there is no catalogue to ask here.
+    EXPECT_EQ(form->BioBox->toPlainText(), QStringLiteral("Info text\nBio line 1\nBio line 2\n") + kNoCatalogue);
 
     form->BioBox->setPlainText(QStringLiteral("written by someone else"));
     form->TabControl1->setCurrentIndex(2);
@@ -179,7 +212,7 @@ TEST_F(MediaPanelTest, BeforeATableIsReadyOnlyTheLineAndBioBoxFollow) {
     form->setCurrentRow(2);
     EXPECT_EQ(form->statusText(2), QStringLiteral("Line 2"));
     form->GridTimerTimer();
-    EXPECT_EQ(form->BioBox->toPlainText(), QStringLiteral("b info\n"));
+    EXPECT_EQ(form->BioBox->toPlainText(), QStringLiteral("b info\n") + kNoCatalogue);
     EXPECT_EQ(label(), "a.png");
     // The row is remembered: once ready, a tab change shows it.
     form->TableReady = true;
