@@ -85,3 +85,22 @@ TEST(InstanceLock, AFolderThatCannotHoldALockStillLetsTheProgramRun) {
     EXPECT_EQ(lock.message().rfind("No lock file could be made (" + ctx.programDir + "zarn.lock: ", 0), 0u)
         << lock.message();
 }
+
+TEST(InstanceLock, AnInstalledCopyLocksTheFolderOfItsFiles) {
+    TempDir dir;
+    // Two installed copies in different program folders, one user's data folder.
+    AppContext a = test::contextIn(dir);
+    a.dataDir = dir.folder() + "data/";
+    a.configDir = dir.folder() + "config/";
+    std::filesystem::create_directories(a.dataDir);
+    AppContext b = a;
+    b.programDir = dir.folder() + "elsewhere/";
+    EXPECT_EQ(LockFilePath(a), a.dataDir + "zarn.lock");
+
+    InstanceLock first(a);
+    ASSERT_EQ(first.acquire(), InstanceLock::Result::Locked);
+    InstanceLock second(b);
+    EXPECT_EQ(second.acquire(), InstanceLock::Result::HeldByOther);
+    EXPECT_NE(second.message().find("on the folder " + a.dataDir + " "), std::string::npos) << second.message();
+    EXPECT_FALSE(std::filesystem::exists(a.programDir + "zarn.lock"));
+}
