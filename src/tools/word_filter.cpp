@@ -139,7 +139,7 @@ std::string_view WordIndex::rowWords(int tableRow) const {
 }
 
 bool WordIndex::matches(int tableRow, const WordQuery& query) const {
-    if (tableRow < 0 || tableRow >= rowCount())
+    if (tableRow < 1 || tableRow >= rowCount())
         return false;
     const std::string_view words = rowWords(tableRow);
     return std::all_of(query.needles_.begin(), query.needles_.end(),

@@ -47,7 +47,8 @@ public:
     // Table rows the index covers: the table's row count when it was built.
     int rowCount() const { return start_.empty() ? 0 : static_cast<int>(start_.size()) - 1; }
 
-    // Whether every word of the query starts a word of the row; false for rows outside the index.
+    // Whether every word of the query starts a word of the row; false for the header row and rows
+    // outside the index.
     bool matches(int tableRow, const WordQuery& query) const;
     // The row's words, each after a blank (for tests and diagnostics).
     std::string_view rowWords(int tableRow) const;
