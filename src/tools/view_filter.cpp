@@ -47,12 +47,32 @@ std::string GameCountText(const ViewFilters& filters, int shown, int games) {
     return std::to_string(games) + " games";
 }
 
-std::string CategoryKey(std::string_view cell) {
-    std::string key(trimmed(cell));
+namespace {
+
+// The key of a category cell: a view of the cell itself unless a marker has to be left out, when
+// it is made in scratch.
+std::string_view categoryKeyOf(std::string_view cell, std::string& scratch) {
     constexpr std::string_view marker = "* Mature *";
-    for (size_t at = key.find(marker); at != std::string::npos; at = key.find(marker))
-        key.erase(at, marker.size());
-    return std::string(trimmed(key));
+    cell = trimmed(cell);
+    if (cell.find(marker) == std::string_view::npos)
+        return cell;
+    scratch.assign(cell);
+    for (size_t at = scratch.find(marker); at != std::string::npos; at = scratch.find(marker))
+        scratch.erase(at, marker.size());
+    return trimmed(scratch);
+}
+
+// Lets the map of categories be asked with a view of a cell, without making a string per row.
+struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
+} // namespace
+
+std::string CategoryKey(std::string_view cell) {
+    std::string scratch;
+    return std::string(categoryKeyOf(cell, scratch));
 }
 
 void ViewFilter::setTable(const GameTable& table) {
@@ -70,10 +90,15 @@ void ViewFilter::setTable(const GameTable& table) {
     bits_.assign(rows, 0);
     category_.assign(rows, -1);
     categories_.clear();
-    std::unordered_map<std::string, int> categoryIds;
+    std::unordered_map<std::string, int, TextHash, std::equal_to<>> categoryIds;
+    std::string scratch;
     anyStatusKnown_ = false;
     gameCount_ = 0;
+    // One pass over the rows: the table is large and its cells are spread over memory.
+    words_.clear();
+    words_.addRow(table, 0);
     for (int row = 1; row < table.rowCount(); ++row) {
+        words_.addRow(table, row);
         const std::string_view rom = cellOf(romColumn, row);
         if (rom.empty())
             continue;
@@ -85,15 +110,16 @@ void ViewFilter::setTable(const GameTable& table) {
         if (status == StatusGood || status == StatusBestAvailable)
             bits_[row] |= Available;
         cloneOfCell_[row] = !cellOf(cloneColumn, row).empty();
-        std::string key = CategoryKey(cellOf(categoryColumn, row));
-        if (!key.empty()) {
-            const auto [it, added] = categoryIds.emplace(std::move(key), static_cast<int>(categories_.size()));
-            if (added)
-                categories_.push_back(it->first);
-            category_[row] = it->second;
+        const std::string_view key = categoryKeyOf(cellOf(categoryColumn, row), scratch);
+        if (key.empty())
+            continue;
+        auto it = categoryIds.find(key);
+        if (it == categoryIds.end()) {
+            it = categoryIds.emplace(std::string(key), static_cast<int>(categories_.size())).first;
+            categories_.push_back(it->first);
         }
+        category_[row] = it->second;
     }
-    words_.build(table);
     layOutFlags();
     layOutFavourites();
 }

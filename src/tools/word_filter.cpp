@@ -3,6 +3,7 @@
 #include "tools/text_chars.h"
 
 #include <algorithm>
+#include <array>
 #include <cwctype>
 
 namespace zarn {
@@ -13,7 +14,7 @@ namespace {
 // megabyte must not cost its size again in the index.
 constexpr size_t kIndexedBytesPerCell = 4096;
 
-bool isAsciiAlnum(char32_t c) {
+constexpr bool isAsciiAlnum(char32_t c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
@@ -53,26 +54,44 @@ void appendUtf8(std::string& out, char32_t c) {
     }
 }
 
-bool isAscii(std::string_view bytes) {
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
+// For each byte: its upper case when it is an ASCII letter or digit, 0 for other ASCII, and
+// kNotAscii for the bytes of other characters.
+constexpr char kNotAscii = 1;
+constexpr auto kAsciiWordChar = [] {
+    std::array<char, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        if (c >= 0x80)
+            table[c] = kNotAscii;
+        else if (isAsciiAlnum(static_cast<char32_t>(c)))
+            table[c] = static_cast<char>((c >= 'a' && c <= 'z') ? c - 0x20 : c);
+    }
+    return table;
+}();
 
 // Appends each word of the bytes to out, each after a blank.
 void appendWords(std::string_view bytes, std::string& out) {
     bytes = bytes.substr(0, kIndexedBytesPerCell);
+    // Nearly every cell is ASCII and needs no decoding; the first other byte sends the cell the
+    // general way, from its start.
+    const size_t mark = out.size();
     bool inWord = false;
-    if (isAscii(bytes)) {
-        // Nearly every cell: no decoding needed.
-        for (char b : bytes) {
-            const bool word = isAsciiAlnum(static_cast<unsigned char>(b));
-            if (word && !inWord)
-                out.push_back(' ');
-            if (word)
-                out.push_back((b >= 'a' && b <= 'z') ? static_cast<char>(b - 0x20) : b);
-            inWord = word;
+    bool ascii = true;
+    for (char b : bytes) {
+        const char folded = kAsciiWordChar[static_cast<unsigned char>(b)];
+        if (folded == kNotAscii) {
+            ascii = false;
+            break;
         }
-        return;
+        if (folded != 0 && !inWord)
+            out.push_back(' ');
+        if (folded != 0)
+            out.push_back(folded);
+        inWord = folded != 0;
     }
+    if (ascii)
+        return;
+    out.resize(mark);
+    inWord = false;
     for (char32_t c : CellCharacters(bytes)) {
         const bool word = isWordChar(c);
         if (word && !inWord)
@@ -114,22 +133,28 @@ bool WordQuery::narrows(const WordQuery& other) const {
 }
 
 void WordIndex::build(const GameTable& table) {
-    text_.clear();
-    start_.clear();
-    const int columns[] = {ColumnIndex("ROM"), ColumnIndex("Description"), ColumnIndex("Manufacturer"),
-                           ColumnIndex("Year")};
+    clear();
     start_.reserve(static_cast<size_t>(table.rowCount()) + 1);
-    start_.push_back(0);
-    for (int row = 0; row < table.rowCount(); ++row) {
-        // Row 0 holds the headers, not a game: it gets no words.
-        if (row > 0) {
-            for (int column : columns) {
-                if (column >= 0 && column < table.columnCount())
-                    appendWords(table.cell(column, row), text_);
-            }
+    for (int row = 0; row < table.rowCount(); ++row)
+        addRow(table, row);
+}
+
+void WordIndex::clear() {
+    text_.clear();
+    start_.assign(1, 0);
+}
+
+void WordIndex::addRow(const GameTable& table, int row) {
+    static const int columns[] = {ColumnIndex("ROM"), ColumnIndex("Description"), ColumnIndex("Manufacturer"),
+                                  ColumnIndex("Year")};
+    // Row 0 holds the headers, not a game: it gets no words.
+    if (row > 0) {
+        for (int column : columns) {
+            if (column >= 0 && column < table.columnCount())
+                appendWords(table.cell(column, row), text_);
         }
-        start_.push_back(text_.size());
     }
+    start_.push_back(text_.size());
 }
 
 std::string_view WordIndex::rowWords(int tableRow) const {

@@ -44,6 +44,10 @@ public:
 
     // Rebuilds the index for the table as it is now (rows keep their numbers until the next build).
     void build(const GameTable& table);
+    // The same a row at a time, for a caller that passes over the rows anyway: clear, then add
+    // rows 0, 1, 2, ... in order.
+    void clear();
+    void addRow(const GameTable& table, int row);
     // Table rows the index covers: the table's row count when it was built.
     int rowCount() const { return start_.empty() ? 0 : static_cast<int>(start_.size()) - 1; }
 
