@@ -24,6 +24,49 @@ std::string_view trimmed(std::string_view text) {
 
 constexpr std::string_view kSubSeparator = " / ";
 
+// The key of a category cell: a view of the cell itself unless a marker has to be left out, when
+// it is made in scratch.
+std::string_view categoryKeyOf(std::string_view cell, std::string& scratch) {
+    constexpr std::string_view marker = "* Mature *";
+    cell = trimmed(cell);
+    if (cell.find(marker) == std::string_view::npos)
+        return cell;
+    scratch.assign(cell);
+    for (size_t at = scratch.find(marker); at != std::string::npos; at = scratch.find(marker))
+        scratch.erase(at, marker.size());
+    return trimmed(scratch);
+}
+
+// Lets the map of categories be asked with a view of a cell, without making a string per row.
+struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
+// Numbers the distinct category keys of a table in the order they are met.
+class CategoryNumbers {
+public:
+    explicit CategoryNumbers(std::vector<std::string>& keys) : keys_(keys) { keys_.clear(); }
+
+    // The number of the cell's key, or -1 for a cell without one.
+    int of(std::string_view cell) {
+        const std::string_view key = categoryKeyOf(cell, scratch_);
+        if (key.empty())
+            return -1;
+        auto it = ids_.find(key);
+        if (it == ids_.end()) {
+            it = ids_.emplace(std::string(key), static_cast<int>(keys_.size())).first;
+            keys_.push_back(it->first);
+        }
+        return it->second;
+    }
+
+private:
+    std::vector<std::string>& keys_;
+    std::unordered_map<std::string, int, TextHash, std::equal_to<>> ids_;
+    std::string scratch_;
+};
+
 } // namespace
 
 DriverStatus DriverStatusFrom(std::string_view text) {
@@ -47,29 +90,6 @@ std::string GameCountText(const ViewFilters& filters, int shown, int games) {
     return std::to_string(games) + " games";
 }
 
-namespace {
-
-// The key of a category cell: a view of the cell itself unless a marker has to be left out, when
-// it is made in scratch.
-std::string_view categoryKeyOf(std::string_view cell, std::string& scratch) {
-    constexpr std::string_view marker = "* Mature *";
-    cell = trimmed(cell);
-    if (cell.find(marker) == std::string_view::npos)
-        return cell;
-    scratch.assign(cell);
-    for (size_t at = scratch.find(marker); at != std::string::npos; at = scratch.find(marker))
-        scratch.erase(at, marker.size());
-    return trimmed(scratch);
-}
-
-// Lets the map of categories be asked with a view of a cell, without making a string per row.
-struct TextHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-};
-
-} // namespace
-
 std::string CategoryKey(std::string_view cell) {
     std::string scratch;
     return std::string(categoryKeyOf(cell, scratch));
@@ -89,9 +109,7 @@ void ViewFilter::setTable(const GameTable& table) {
     cloneOfCell_.assign(rows, false);
     bits_.assign(rows, 0);
     category_.assign(rows, -1);
-    categories_.clear();
-    std::unordered_map<std::string, int, TextHash, std::equal_to<>> categoryIds;
-    std::string scratch;
+    CategoryNumbers categories(categories_);
     anyStatusKnown_ = false;
     gameCount_ = 0;
     // One pass over the rows: the table is large and its cells are spread over memory.
@@ -110,15 +128,7 @@ void ViewFilter::setTable(const GameTable& table) {
         if (status == StatusGood || status == StatusBestAvailable)
             bits_[row] |= Available;
         cloneOfCell_[row] = !cellOf(cloneColumn, row).empty();
-        const std::string_view key = categoryKeyOf(cellOf(categoryColumn, row), scratch);
-        if (key.empty())
-            continue;
-        auto it = categoryIds.find(key);
-        if (it == categoryIds.end()) {
-            it = categoryIds.emplace(std::string(key), static_cast<int>(categories_.size())).first;
-            categories_.push_back(it->first);
-        }
-        category_[row] = it->second;
+        category_[row] = categories.of(cellOf(categoryColumn, row));
     }
     layOutFlags();
     layOutFavourites();
