@@ -3,6 +3,7 @@
 #include "bench_support.h"
 
 #include "mame/list_import.h"
+#include "table/carry_over.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -134,6 +135,23 @@ int main() {
         return 1;
     }
     zarn::bench::reportRatio("list-import-45k", import, baseline);
+
+    // A refresh keeps the user's plays and ROM results of every game: against the import itself.
+    zarn::GameTable old = table;
+    for (int row = 1; row <= kGames; ++row) {
+        old.setCell(zarn::ColumnIndex("Played"), row, std::to_string(row % 50));
+        old.setCell(zarn::ColumnIndex("Status"), row, row % 5 ? "0" : "4");
+        old.setCell(zarn::ColumnIndex("RomSize"), row, std::to_string(row * 7));
+    }
+    // Each run does the same work again: the cells it copies are copied anew.
+    zarn::GameTable fresh = table;
+    zarn::CarryOverReport kept;
+    const double carry = zarn::bench::bestSeconds(5, [&] { kept = zarn::CarryOverUserData(old, fresh, true); });
+    if (kept.romResults != kGames) {
+        std::fprintf(stderr, "carry-over kept the results of %d games of %d\n", kept.romResults, kGames);
+        return 1;
+    }
+    zarn::bench::reportRatio("list-refresh-carry-over-45k", carry, import);
     zarn::bench::reportValue("list-import-45k-file", static_cast<double>(std::filesystem::file_size(path)) / 1e6, "MB");
     std::fprintf(stderr, "(%lld lines)\n", lines);
     std::filesystem::remove_all(folder);

@@ -7,7 +7,9 @@
 #include "app/ui.h"
 #include "mame/list_import.h"
 #include "mame/mame_capabilities.h"
+#include "mame/list_refresh.h"
 #include "mame/run_captured.h"
+#include "table/carry_over.h"
 #include "table/table_file.h"
 
 #include <QCoreApplication>
@@ -36,15 +38,23 @@ int refresh(const AppContext& ctx, GameTable& table, Ui& ui, double& importSecon
     run.arguments = ListArgumentsFor(mame);
     run.captureFileName = kGameListCapture;
     run.limitSeconds = ListLimitSecondsFor(mame);
+    RunEnd end;
+    run.end = &end;
     if (RunCaptured(run, ctx, ui) != RunOutcome::Finished)
         return -1;
     const auto importStart = std::chrono::steady_clock::now();
     const std::string capture = CapturePath(run, ctx);
-    table.clearGameRows();
-    GameListParser parser(table);
+    // Read beside the table, taken only when whole, with the user's data of the table before.
+    GameTable fresh;
+    fresh.clearGameRows();
+    GameListParser parser(fresh);
     if (!ParseCaptureFile(capture, parser))
         return -1;
+    if (!IncompleteListMessage(end, parser.listClosed(), parser.rowsWritten(), ctx.tableDataPath(), capture).empty())
+        return -1;
     std::remove(capture.c_str());
+    CarryOverUserData(table, fresh, true);
+    table.rows() = std::move(fresh.rows());
     SaveTableData(table, ctx, ui);
     table.appendRow();
     importSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - importStart).count();

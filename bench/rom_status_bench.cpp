@@ -1,6 +1,7 @@
 // The availability check of a 45,000-row table against a ROM folder of 20,000 archives, against
-// listing that folder into a set; and the parse of a 45,000-line verification report, against
-// reading the same report line by line.
+// listing that folder into a set; and the parse of a 45,000-line verification report (also with
+// today's MAME's marking and counting of the rows after it), against reading the same report line
+// by line.
 #include "bench_support.h"
 
 #include "app/ui.h"
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 using namespace zarn;
 
@@ -75,8 +77,20 @@ int main() {
         std::fclose(in);
     });
 
+    // Today's MAME: the same parse, then the found rows it left out marked and the rows counted.
+    const double parseToday = bench::bestSeconds(5, [&] {
+        std::FILE* in = std::fopen(reportPath.c_str(), "r");
+        std::vector<bool> namedRows;
+        ApplyVerifyReport(in, table, names, ui, [](long long) {}, &namedRows);
+        std::fclose(in);
+        MarkUnreportedFoundRows(table, names, namedRows);
+        if (CountTableStatuses(table).total != rows)
+            std::puts("rows miscounted");
+    });
+
     std::printf("# %d rows, %d archives, %d report lines\n", rows, archives, rows);
     bench::reportRatio("rom-availability-45k", check, baselineList);
     bench::reportRatio("verify-parse-45k", parse, baselineRead);
+    bench::reportRatio("verify-parse-today-45k", parseToday, baselineRead);
     return 0;
 }

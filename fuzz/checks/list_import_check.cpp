@@ -1,6 +1,7 @@
 #include "list_import_check.h"
 
 #include "check.h"
+#include "core/xml_text.h"
 #include "mame/list_import.h"
 #include "table/game_table.h"
 
@@ -75,9 +76,10 @@ void checkListImport(std::string_view data) {
     const int untouched[] = {ColumnIndex("Status"), ColumnIndex("RomSize"), ColumnIndex("Players"),
                              ColumnIndex("Bio")};
     // Columns whose text is taken from the list as it stands.
-    const int verbatim[] = {rom, ColumnIndex("Description"), ColumnIndex("Year"), ColumnIndex("Manufacturer"),
-                            ColumnIndex("Clone Of"), ColumnIndex("Rom Of"), ColumnIndex("Category"),
-                            ColumnIndex("Type")};
+    const int verbatim[] = {rom, ColumnIndex("Clone Of"), ColumnIndex("Rom Of"), ColumnIndex("Type")};
+    // Columns whose text is taken from the list with its character references decoded.
+    const int decoded[] = {ColumnIndex("Description"), ColumnIndex("Year"), ColumnIndex("Manufacturer"),
+                           ColumnIndex("Category")};
 
     int starts = 0;
     int ends = 0;
@@ -114,6 +116,9 @@ void checkListImport(std::string_view data) {
             ZARN_CHECK(row.cells[c].empty(), std::string(ColumnHeaders[c]));
         for (int c : verbatim)
             ZARN_CHECK(since.find(row.cells[c]) != std::string::npos, std::string(ColumnHeaders[c]));
+        const std::string sinceDecoded = DecodeXmlText(since);
+        for (int c : decoded)
+            ZARN_CHECK(sinceDecoded.find(row.cells[c]) != std::string::npos, std::string(ColumnHeaders[c]));
         // A field comes from one piece; the CPU text adds its clock.
         for (const std::string& cell : row.cells)
             ZARN_CHECK(cell.size() <= kCapturePieceLimit + 64, std::to_string(cell.size()));

@@ -19,6 +19,6 @@ void runHandler(const std::function<void()>& handler) {
         // The handler may have set a busy cursor it will never restore.
         while (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
-        Dialogs::showMessage(QApplication::activeWindow(), QString::fromUtf8(e.what()));
+        Dialogs::showMessage(Dialogs::windowInUse(), QString::fromUtf8(e.what()));
     }
 }

@@ -10,6 +10,11 @@ class QWidget;
 // recorded instead of shown, so no test ever waits for a modal box.
 namespace Dialogs {
 
+// The window the user is working in, for a box shown on its behalf when the caller has none at
+// hand: the modal dialog on top, else the active window, else fallback.
+QWidget* windowInUse(QWidget* fallback = nullptr);
+
+// Each box sits on parent, the window it is about (a dialog's box on the dialog, not under it).
 // A Yes/No question; only No returns false (Esc answers No).
 bool askYesNo(QWidget* parent, const QString& text);
 void showMessage(QWidget* parent, const QString& text);
@@ -24,6 +29,8 @@ void queueAnswer(bool yes);
 void queueSaveFileName(const QString& path, const QString& filter);
 // Every question and message seen in automatic mode, oldest first.
 QStringList& shownTexts();
+// The parent the box of shownTexts()[index] was given; null when it had none or is gone.
+QWidget* shownParent(qsizetype index);
 void reset();
 
 } // namespace Dialogs

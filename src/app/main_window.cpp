@@ -5,10 +5,12 @@
 #include "app/paths.h"
 #include "console/console_window.h"
 #include "emulator/options_dialog.h"
+#include "mame/extract_window.h"
 #include "media/about_window.h"
 #include "media/help_window.h"
 #include "media/legend_window.h"
 #include "media/picture_view.h"
+#include "roms/verify_window.h"
 #include "settings/paths_dialog.h"
 #include "table/cell_text.h"
 #include "table/column_layout.h"
@@ -325,9 +327,18 @@ void TForm1::appendConsoleLine(const std::string& line) { ConsoleFrm->appendLine
 
 void TForm1::appendConsoleLines(const std::vector<std::string>& lines) { ConsoleFrm->appendLines(lines); }
 
-bool TForm1::askYesNo(const std::string& text) { return Dialogs::askYesNo(this, qs(text)); }
+// While a refresh or a verification shows its progress window, its boxes sit on that window: the
+// refresh's stays on top and would hide a box given to the main window.
+QWidget* TForm1::boxParent() {
+    for (QWidget* progress : {static_cast<QWidget*>(ExtractForm), static_cast<QWidget*>(VerForm)})
+        if (progress && progress->isVisible())
+            return progress;
+    return this;
+}
 
-void TForm1::showMessage(const std::string& text) { Dialogs::showMessage(this, qs(text)); }
+bool TForm1::askYesNo(const std::string& text) { return Dialogs::askYesNo(boxParent(), qs(text)); }
+
+void TForm1::showMessage(const std::string& text) { Dialogs::showMessage(boxParent(), qs(text)); }
 
 void TForm1::setCursor(zarn::CursorKind kind) {
     cursor_ = kind;
@@ -445,6 +456,15 @@ void TForm1::FormShow() {
     LoadColumnWidths();
     table_.setColumnWidth(zarn::ColumnIndex("Status"), 18);
     SetBioInfoHidden(true);
+    noteUnreadableCatalogue();
+}
+
+// A catalogue that cannot be read costs only what needs it; the user learns why once, at start.
+// A missing one is no news before the first refresh.
+void TForm1::noteUnreadableCatalogue() {
+    const zarn::Catalogue& facts = catalogue();
+    if (facts.state() == zarn::CatalogueState::Old || facts.state() == zarn::CatalogueState::Damaged)
+        appendConsoleLine(facts.problem() + ": refresh the game list to make it again");
 }
 
 // ---- Keys and grid events

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "app/context.h"
+#include "app/long_work.h"
 #include "app/ui.h"
+#include "catalogue/catalogue_schema.h"
+#include "catalogue/catalogue_shelf.h"
 #include "emulator/game_launch.h"
 #include "settings/path_settings.h"
 #include "table/column_layout.h"
@@ -48,6 +51,8 @@ public:
     const zarn::AppContext& context() const { return ctx_; }
     zarn::GameTable& table() { return table_; }
     GameTableModel& model() { return *model_; }
+    // The machine catalogue beside the table, as the file stands now.
+    zarn::Catalogue& catalogue() { return catalogue_.get(); }
     // The live paths and picture types of the paths dialog.
     zarn::PathSettings paths() const;
 
@@ -59,6 +64,7 @@ public:
     void showMessage(const std::string& text) override;
     void setCursor(zarn::CursorKind kind) override;
     void processEvents() override;
+    bool stopRequested() override { return stopRequested_; }
 
     QString statusText(int panel) const;
     zarn::CursorKind cursorKind() const { return cursor_; }
@@ -120,6 +126,10 @@ public:
 
     bool TableReady = false;
 
+    // The refresh or verification running, if any (set through LongWorkScope).
+    LongWork longWork() const { return longWork_; }
+    void setLongWork(LongWork work);
+
     // Windows
     TSettingsFrm* SettingsFrm = nullptr;
     TAboutFrm* AboutFrm = nullptr;
@@ -172,6 +182,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildMenus();
@@ -179,11 +190,17 @@ private:
     void buildCentre();
     void buildStatusBar();
     zarn::TextWidthFn gridTextWidth() const;
+    // The window a box of the Ui belongs to.
+    QWidget* boxParent();
     // Returns the display to its default mode after Ctrl+K.
     void resetDisplayMode();
+    // Offers to stop the refresh or verification in progress; false keeps the window open.
+    bool confirmStopLongWork();
+    void noteUnreadableCatalogue();
 
     zarn::AppContext ctx_;
     zarn::GameTable table_;
+    zarn::CatalogueShelf catalogue_{ctx_.programDir + zarn::kCatalogueFileName};
     zarn::GameMonitor emulator_;
     GameTableModel* model_;
     std::array<QLabel*, 3> statusPanels_{};
@@ -192,4 +209,7 @@ private:
     bool syncingColumns_ = false;
     // The row whose picture showImage looks for.
     int pictureRow_ = 0;
+    LongWork longWork_ = LongWork::None;
+    // The user chose to stop the long work and close; its wait on MAME ends at once.
+    bool stopRequested_ = false;
 };

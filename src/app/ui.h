@@ -24,6 +24,9 @@ public:
     virtual void setCursor(CursorKind kind) = 0;
     // Lets pending user-interface events run during a long operation.
     virtual void processEvents() = 0;
+    // Whether the user asked, while events ran, to stop the long operation in progress (by
+    // closing the main window); a wait on MAME then ends at once.
+    virtual bool stopRequested() { return false; }
 };
 
 } // namespace zarn

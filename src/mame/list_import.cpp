@@ -1,5 +1,7 @@
 #include "mame/list_import.h"
 
+#include "core/xml_text.h"
+
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -187,10 +189,15 @@ GameListParser::GameListParser(GameTable& table, std::function<void(int)> onGame
       colInfo_(ColumnIndex("Info")), colPlayed_(ColumnIndex("Played")) {}
 
 void GameListParser::parseLine(std::string_view line) {
+    if (sink_)
+        sink_->acceptLine(line);
     // Only lines that start with a tab can match; most lines of a list are rom and dipvalue lines,
     // so decide on the second and third characters before comparing whole prefixes.
-    if (line.size() < 6 || line[0] != '\t')
+    if (line.size() < 6 || line[0] != '\t') {
+        if (!line.empty() && line[0] == '<')
+            root(line);
         return;
+    }
     if (line[1] == '<') {
         if (line.starts_with("\t<game"))
             startGame(line);
@@ -207,17 +214,17 @@ void GameListParser::parseLine(std::string_view line) {
     switch (line[3]) {
     case 'd':
         if (inGame_ && line.starts_with("\t\t<description>"))
-            record_.description.assign(textUpTo(line, 15, '<'));
+            AssignXmlDecoded(record_.description, textUpTo(line, 15, '<'));
         else if (line.starts_with("\t\t<display"))
             display(line);
         break;
     case 'y':
         if (inGame_ && line.starts_with("\t\t<year>"))
-            record_.year.assign(textUpTo(line, 8, '<'));
+            AssignXmlDecoded(record_.year, textUpTo(line, 8, '<'));
         break;
     case 'm':
         if (line.starts_with("\t\t<manufacturer>"))
-            record_.manufacturer.assign(textUpTo(line, 16, '<'));
+            AssignXmlDecoded(record_.manufacturer, textUpTo(line, 16, '<'));
         break;
     case 'c':
         if (line.starts_with("\t\t<chip type=\"cpu"))
@@ -250,7 +257,16 @@ bool ParseCaptureFile(const std::string& path, GameListParser& parser, int* erro
     return true;
 }
 
+// The list's own element: which MAME made it, and whether it was printed to its end.
+void GameListParser::root(std::string_view line) {
+    if (line.starts_with("</mame>"))
+        closed_ = true;
+    else if (line.starts_with("<mame "))
+        attribute(line, "build=\"", 7, '"', build_);
+}
+
 void GameListParser::startGame(std::string_view line) {
+    closed_ = false;
     ++games_;
     inGame_ = true;
     inDevice_ = false;
@@ -286,7 +302,7 @@ void GameListParser::chip(std::string_view line) {
     const size_t name = line.find("name=\"");
     if (name == std::string_view::npos)
         return;
-    record_.cpu.assign(textUpTo(line, name + 6, '"'));
+    AssignXmlDecoded(record_.cpu, textUpTo(line, name + 6, '"'));
     const size_t clock = line.find("clock=");
     if (clock == std::string_view::npos)
         return;
@@ -299,16 +315,17 @@ void GameListParser::history(std::string_view line) {
     if (end != std::string_view::npos)
         line = line.substr(0, end);
     const size_t category = line.find("Category: ");
-    if (category != std::string_view::npos)
-        record_.category.assign(textUpTo(line, category + 10, '&'));
+    if (category != std::string_view::npos) {
+        // The category ends at its line break; other references in it are decoded, not cut at.
+        const std::string_view text = line.substr(category + 10);
+        AssignXmlDecoded(record_.category, text.substr(0, text.find("&#10;")));
+    }
     const size_t recommended = line.find("Recommended Games");
     if (recommended != std::string_view::npos) {
         const size_t gap = line.find("&#10;&#10;", recommended);
         if (gap != std::string_view::npos)
             line = line.substr(0, gap);
-        record_.info.assign(line.substr(recommended));
-        ReplaceAll(record_.info, "&#10;", "\n");
-        ReplaceAll(record_.info, "&amp;", "&");
+        AssignXmlDecoded(record_.info, line.substr(recommended));
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/line_sink.h"
 #include "table/game_table.h"
 
 #include <cstdio>
@@ -67,13 +68,15 @@ private:
 // Turns the lines of MAME's "-listxml" output into table rows with fixed line patterns (no XML
 // parser): one row is appended at the end of the table for every game element's end line, up to
 // kMaxTableRows. Both MAME 0.87's <game> and <video> lines and today's <machine> and <display>
-// lines are read.
+// lines are read. Texts are decoded from their XML character references.
 class GameListParser {
 public:
     // onGameSeen, when given, receives the number of game elements seen each time it grows.
     explicit GameListParser(GameTable& table, std::function<void(int)> onGameSeen = {});
 
     void parseLine(std::string_view line);
+    // Every line parsed is handed on to sink as well (the machine catalogue reads the same pass).
+    void setLineSink(LineSink* sink) { sink_ = sink; }
     // Every piece the reader has left.
     void parseAll(CaptureReader& reader);
 
@@ -83,9 +86,14 @@ public:
     // empty row, so that the saved table never holds more than kMaxTableRows rows.
     int gamesLeftOut() const { return leftOut_; }
     bool inGame() const { return inGame_; }
+    // The list's closing "</mame>" line was read after its last game: MAME printed all of it.
+    bool listClosed() const { return closed_; }
+    // The build attribute of the list's "<mame" line, e.g. "0.251 (unknown)"; empty without one.
+    const std::string& build() const { return build_; }
     const GameRecord& record() const { return record_; }
 
 private:
+    void root(std::string_view line);
     void startGame(std::string_view line);
     void startMachine(std::string_view line);
     void chip(std::string_view line);
@@ -98,10 +106,13 @@ private:
 
     GameTable& table_;
     std::function<void(int)> onGameSeen_;
+    LineSink* sink_ = nullptr;
     GameRecord record_;
     bool inGame_ = false;
     bool inDevice_ = false;   // inside a machine marked isdevice="yes"
     bool displaySeen_ = false; // the machine's first screen line was read
+    bool closed_ = false;
+    std::string build_;
     int games_ = 0;
     int rows_ = 0;
     int leftOut_ = 0;

@@ -8,7 +8,9 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #ifndef _WIN32
 #include <unistd.h>
@@ -44,6 +46,36 @@ std::vector<std::string> SplitArguments(std::string_view text) {
     return words;
 }
 
+std::string RunEndText(const RunEnd& end) {
+    if (!end.crashed)
+        return "exit code " + std::to_string(end.exitCode);
+    std::string text = "signal " + std::to_string(end.exitCode);
+#ifndef _WIN32
+    if (const char* name = ::strsignal(end.exitCode); name && *name)
+        text += std::string(" (") + name + ")";
+#endif
+    return text;
+}
+
+std::vector<std::string> ErrorOutputLines(const RunEnd& end) {
+    std::vector<std::string> lines;
+    std::string_view rest = end.errorOutput;
+    while (!rest.empty()) {
+        const size_t lf = rest.find('\n');
+        std::string_view line = rest.substr(0, lf);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        lines.emplace_back(line);
+        if (lf == std::string_view::npos)
+            break;
+        rest.remove_prefix(lf + 1);
+    }
+    if (end.errorOutputCut)
+        lines.push_back("(MAME's error output goes on; only its first " + std::to_string(RunEnd::kMaxErrorOutput) +
+                        " bytes are shown)");
+    return lines;
+}
+
 RunOutcome RunCaptured(const CapturedRun& run, const AppContext& ctx, Ui& ui) {
     const std::string capture = CapturePath(run, ctx);
     // Create or empty the capture file now, so that what the caller finds afterwards is only
@@ -64,7 +96,22 @@ RunOutcome RunCaptured(const CapturedRun& run, const AppContext& ctx, Ui& ui) {
         arguments << QString::fromStdString(word);
     process.setArguments(arguments);
     process.setStandardOutputFile(QString::fromStdString(capture), QIODevice::Truncate);
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    RunEnd* end = run.end;
+    // Read as it comes, so that MAME never blocks on a full pipe; beyond the limit it is dropped.
+    const auto keepErrors = [&process, end] {
+        const QByteArray bytes = process.readAllStandardError();
+        const size_t room = RunEnd::kMaxErrorOutput - end->errorOutput.size();
+        const size_t take = std::min(room, static_cast<size_t>(bytes.size()));
+        end->errorOutput.append(bytes.constData(), take);
+        end->errorOutputCut = end->errorOutputCut || take < static_cast<size_t>(bytes.size());
+    };
+    if (end) {
+        *end = RunEnd();
+        process.setProcessChannelMode(QProcess::SeparateChannels);
+        QObject::connect(&process, &QProcess::readyReadStandardError, keepErrors);
+    } else {
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    }
     process.setInputChannelMode(QProcess::ForwardedInputChannel);
 
     // MAME finds its own files relative to its folder; the program stays there afterwards.
@@ -88,6 +135,10 @@ RunOutcome RunCaptured(const CapturedRun& run, const AppContext& ctx, Ui& ui) {
             if (run.perSecond)
                 run.perSecond();
             ui.processEvents();
+            if (ui.stopRequested()) {
+                outcome = RunOutcome::Stopped;
+                break;
+            }
         }
     }
     ui.setCursor(CursorKind::Normal);
@@ -96,9 +147,16 @@ RunOutcome RunCaptured(const CapturedRun& run, const AppContext& ctx, Ui& ui) {
     if (started && outcome == RunOutcome::Finished && process.exitStatus() == QProcess::CrashExit)
         ui.appendConsoleLine(kCrashedLine);
 
-    if (outcome == RunOutcome::TimedOut) {
+    if (outcome != RunOutcome::Finished) {
         process.kill();
         process.waitForFinished(5000);
+    }
+    if (end) {
+        keepErrors();
+        end->started = started;
+        // Qt gives the number of the signal as the exit code of a process that a signal ended.
+        end->crashed = started && process.exitStatus() == QProcess::CrashExit;
+        end->exitCode = started ? process.exitCode() : 0;
     }
     return outcome;
 }

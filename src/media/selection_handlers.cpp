@@ -1,6 +1,7 @@
 // Following the selected row: the line number, the settling timer, the picture and BioBox.
 #include "app/main_window.h"
 
+#include "catalogue/machine_summary.h"
 #include "media/picture_lookup.h"
 #include "media/picture_view.h"
 #include "table/cell_text.h"
@@ -34,7 +35,17 @@ void TForm1::GridTimerTimer() {
             return {};
         return table_.cell(column, row);
     };
-    BioBox->setPlainText(cellToDisplay(cell("Info")) + QLatin1Char('\n') + cellToDisplay(cell("Bio")));
+    QString text = cellToDisplay(cell("Info")) + QLatin1Char('\n') + cellToDisplay(cell("Bio"));
+    // Under the texts of the table, one line of what MAME says about the machine.
+    if (const std::string rom = cell("ROM"); !rom.empty()) {
+        zarn::Catalogue& facts = catalogue();
+        const std::optional<zarn::MachineFacts> machine = facts.machine(rom);
+        const std::string summary = machine ? zarn::MachineSummary(*machine) : zarn::MachineSummaryUnavailable();
+        if (!text.endsWith(QLatin1Char('\n')))
+            text += QLatin1Char('\n');
+        text += QString::fromStdString(summary);
+    }
+    BioBox->setPlainText(text);
 }
 
 void TForm1::TabControl1Change() { showImage(-1, -1); }

@@ -2,7 +2,9 @@
 
 #include "app/paths.h"
 #include "app/ui.h"
+#include "catalogue/catalogue.h"
 #include "mame/mame_capabilities.h"
+#include "roms/set_availability.h"
 #include "table/game_table.h"
 #include "table/table_file.h"
 
@@ -107,16 +109,16 @@ bool ListRomFolder(const std::string& folder, RomNameSet& names, std::string* er
 std::vector<std::string> ListRomFolders(const std::vector<std::string>& folders, RomNameSet& names,
                                         std::string* errorText) {
     std::vector<std::string> listed;
-    std::string firstError;
+    std::string errors;
     for (const std::string& folder : folders) {
         std::string error;
         if (ListRomFolder(folder, names, &error))
             listed.push_back(folder);
-        else if (firstError.empty())
-            firstError = error;
+        else
+            errors += (errors.empty() ? "" : "\n") + error + ": " + folder;
     }
     if (listed.empty() && errorText)
-        *errorText = folders.empty() ? systemErrorText(ENOENT) : firstError;
+        *errorText = folders.empty() ? systemErrorText(ENOENT) : errors;
     return listed;
 }
 
@@ -158,15 +160,25 @@ void ApplyRomAvailability(GameTable& table, const std::vector<std::string>& fold
 }
 
 bool CheckRomAvailability(GameTable& table, const std::string& executable, RomNameSet& romFileNames,
-                          const AppContext& ctx, Ui& ui) {
+                          const AppContext& ctx, Ui& ui, Catalogue* catalogue) {
     std::string error;
-    const std::vector<std::string> folders =
-        ListRomFolders(RomFoldersOf(executable, ProbeMame(executable)), romFileNames, &error);
+    const MameCapabilities& mame = ProbeMame(executable);
+    const std::vector<std::string> folders = ListRomFolders(RomFoldersOf(executable, mame), romFileNames, &error);
     if (folders.empty()) {
         ui.showMessage(error);
         return false;
     }
-    ApplyRomAvailability(table, folders, romFileNames, ui);
+    if (mame.modern() && catalogue && catalogue->ready()) {
+        RompathIndex rompath;
+        for (const std::string& folder : folders)
+            rompath.addFolder(folder, nullptr);
+        ApplySetAvailability(table, rompath, *catalogue, ui);
+    } else {
+        if (mame.modern() && catalogue)
+            ui.appendConsoleLine("Refresh the game list to find sets in .7z archives and folders, clones in their "
+                                 "parent's archive, and machines that need no ROM file");
+        ApplyRomAvailability(table, folders, romFileNames, ui);
+    }
     SaveTableData(table, ctx, ui);
     return true;
 }

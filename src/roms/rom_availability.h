@@ -7,6 +7,7 @@
 
 namespace zarn {
 
+class Catalogue;
 class GameTable;
 class Ui;
 struct AppContext;
@@ -31,7 +32,8 @@ std::string RomSizeText(long long bytes);
 bool ListRomFolder(const std::string& folder, RomNameSet& names, std::string* errorText);
 
 // Lists every folder that can be listed into names and returns those folders. When none can,
-// *errorText gets the system's text for the first folder's failure.
+// *errorText names each folder after the system's text for its failure, one line each
+// ("No such file or directory: /usr/games/roms").
 std::vector<std::string> ListRomFolders(const std::vector<std::string>& folders, RomNameSet& names,
                                         std::string* errorText);
 
@@ -45,7 +47,10 @@ void ApplyRomAvailability(GameTable& table, const std::vector<std::string>& fold
 // code 0 (its ROM name plus ".zip" is listed, size text written when it can be read) or 4 (not
 // listed, named in the console), and saves the table. When no folder can be listed, one message
 // box and nothing changes. Returns whether a folder could be listed.
+// With today's MAME and a readable machine catalogue, the rows get what ApplySetAvailability
+// finds instead; with today's MAME and a catalogue that cannot be read, the check is the one above
+// and the console says how to get the better one.
 bool CheckRomAvailability(GameTable& table, const std::string& executable, RomNameSet& romFileNames,
-                          const AppContext& ctx, Ui& ui);
+                          const AppContext& ctx, Ui& ui, Catalogue* catalogue = nullptr);
 
 } // namespace zarn

@@ -67,7 +67,7 @@ void TForm1::Checkexistance1Click() {
         ~NormalCursor() { form.setCursor(zarn::CursorKind::Normal); }
     } normalCursor{*this};
     TableRefresh refresh(*this);
-    zarn::CheckRomAvailability(table(), paths().executable, romFileNames, context(), *this);
+    zarn::CheckRomAvailability(table(), paths().executable, romFileNames, context(), *this, &catalogue());
 }
 
 void TForm1::Verify1Click() {
@@ -76,6 +76,7 @@ void TForm1::Verify1Click() {
     zarn::RomNameSet romFileNames;
     VerifyWindowView view(*this, *VerForm);
     TableRefresh refresh(*this);
+    LongWorkScope work(*this, LongWork::Verification);
     zarn::VerifyRoms(table(), paths().executable, romFileNames, context(), *this, view);
 }
 

@@ -122,7 +122,8 @@ int VerdictFor(std::string_view line, std::string_view setName, const RomNameSet
 }
 
 VerifyCounters ApplyVerifyReport(std::FILE* in, GameTable& table, const RomNameSet& romFileNames,
-                                 Ui& ui, const std::function<void(long long)>& progress) {
+                                 Ui& ui, const std::function<void(long long)>& progress,
+                                 std::vector<bool>* namedRows) {
     const int romColumn = ColumnIndex("ROM");
     const int statusColumn = ColumnIndex("Status");
     // First row from the top for each ROM name, the same answer as scanning the column.
@@ -130,6 +131,9 @@ VerifyCounters ApplyVerifyReport(std::FILE* in, GameTable& table, const RomNameS
     firstRow.reserve(static_cast<size_t>(table.rowCount()));
     for (int row = 1; row < table.rowCount(); ++row)
         firstRow.try_emplace(table.cell(romColumn, row), row);
+
+    if (namedRows)
+        namedRows->assign(static_cast<size_t>(table.rowCount()), false);
 
     VerifyCounters counters;
     std::vector<std::string> consoleLines;
@@ -161,6 +165,8 @@ VerifyCounters ApplyVerifyReport(std::FILE* in, GameTable& table, const RomNameS
         const int code = VerdictFor(piece, name, romFileNames);
         table.setCell(statusColumn, found->second, std::to_string(code));
         table.setIcon(found->second, code);
+        if (namedRows)
+            (*namedRows)[static_cast<size_t>(found->second)] = true;
         switch (code) {
         case StatusGood: ++counters.good; break;
         case StatusNotFound: ++counters.notFound; break;
@@ -172,6 +178,53 @@ VerifyCounters ApplyVerifyReport(std::FILE* in, GameTable& table, const RomNameS
     if (progress && shown != counters.total)
         progress(counters.total);
     ui.appendConsoleLines(consoleLines);
+    return counters;
+}
+
+long long MarkUnreportedFoundRows(GameTable& table, const RomNameSet& romFileNames,
+                                  const std::vector<bool>& namedRows) {
+    const int romColumn = ColumnIndex("ROM");
+    const int statusColumn = ColumnIndex("Status");
+    long long marked = 0;
+    std::string archive;
+    for (int row = 1; row < table.rowCount(); ++row) {
+        const size_t index = static_cast<size_t>(row);
+        if (index < namedRows.size() && namedRows[index])
+            continue;
+        const std::string& rom = table.cell(romColumn, row);
+        if (rom.empty() || table.cell(statusColumn, row) != "0")
+            continue;
+        archive = rom;
+        archive += ".zip";
+        if (!romFileNames.contains(archive))
+            continue;
+        table.setCell(statusColumn, row, std::to_string(StatusUnknown));
+        table.setIcon(row, StatusUnknown);
+        ++marked;
+    }
+    return marked;
+}
+
+VerifyCounters CountTableStatuses(const GameTable& table) {
+    const int romColumn = ColumnIndex("ROM");
+    const int statusColumn = ColumnIndex("Status");
+    VerifyCounters counters;
+    for (int row = 1; row < table.rowCount(); ++row) {
+        if (table.cell(romColumn, row).empty())
+            continue;
+        ++counters.total;
+        const std::string& status = table.cell(statusColumn, row);
+        if (status.size() != 1)
+            continue;
+        switch (status[0] - '0') {
+        case StatusGood: ++counters.good; break;
+        case StatusNotFound: ++counters.notFound; break;
+        case StatusNotWorking: ++counters.notWorking; break;
+        case StatusBestAvailable: ++counters.bestAvailable; break;
+        case StatusUnknown: ++counters.unknown; break;
+        default: break;
+        }
+    }
     return counters;
 }
 
@@ -222,7 +275,10 @@ void VerifyRoms(GameTable& table, const std::string& executable, RomNameSet& rom
     CapturedRun run;
     run.executable = executable;
     // Today's MAME verifies every set with -verifyroms; its report lines read the same.
-    run.arguments = VerifyArgumentsFor(ProbeMame(executable));
+    const MameCapabilities& caps = ProbeMame(executable);
+    run.arguments = VerifyArgumentsFor(caps);
+    // -verifysets names every set it finds; -verifyroms is silent about an archive it cannot read.
+    const bool silenceIsNoVerdict = !caps.knowsVerifySets();
     run.captureFileName = kRomStatusCaptureName;
     run.consoleTitle = "";
     run.limitSeconds = options.limitSeconds;
@@ -230,6 +286,11 @@ void VerifyRoms(GameTable& table, const std::string& executable, RomNameSet& rom
     const RunOutcome outcome = options.run(run, ctx, ui);
     if (!startable)
         ui.appendConsoleLine("MAME could not be started: " + executable);
+    if (outcome == RunOutcome::Stopped) {
+        ui.setStatus(0, "");
+        ui.appendConsoleLine("Verification stopped; its report was not read");
+        return;
+    }
     if (outcome == RunOutcome::TimedOut) {
         ui.setStatus(0, std::to_string(options.limitSeconds) + " seconds timeout occured while executing \"" +
                             executable + run.arguments + "\"");
@@ -250,7 +311,7 @@ void VerifyRoms(GameTable& table, const std::string& executable, RomNameSet& rom
     view.setProgress(0);
     std::FILE* in = capture == EntryKind::Folder ? nullptr : std::fopen(capturePath.c_str(), "r");
     if (!in) {
-        ui.showMessage(systemErrorText(capture == EntryKind::Folder ? EISDIR : errno));
+        ui.showMessage(systemErrorText(capture == EntryKind::Folder ? EISDIR : errno) + ": " + capturePath);
         guard.end();
         return;
     }
@@ -258,8 +319,16 @@ void VerifyRoms(GameTable& table, const std::string& executable, RomNameSet& rom
     ui.appendConsoleLine("VERIFY ROMS:");
     VerifyCounters counters;
     try {
+        std::vector<bool> namedRows;
         counters = ApplyVerifyReport(in, table, romFileNames, ui,
-                                     [&](long long n) { view.setProgress(static_cast<int>(std::min<long long>(n, 1 << 30))); });
+                                     [&](long long n) { view.setProgress(static_cast<int>(std::min<long long>(n, 1 << 30))); },
+                                     &namedRows);
+        if (silenceIsNoVerdict) {
+            if (const long long unreported = MarkUnreportedFoundRows(table, romFileNames, namedRows))
+                ui.appendConsoleLine("Sets found but not named by MAME, so of unknown condition: " +
+                                     std::to_string(unreported));
+            counters = CountTableStatuses(table);
+        }
     } catch (...) {
         view.resumeTableRepaint();
         std::fclose(in);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zarn {
 
@@ -61,9 +62,22 @@ int VerdictFor(std::string_view line, std::string_view setName, const RomNameSet
 
 // Reads the report from in, line by line in pieces of kReportPieceLength, copies every line to the
 // console, and writes each named set's code into the first row with that ROM name. progress gets
-// the number of set lines counted so far.
+// the number of set lines counted so far. namedRows, when given, gets one flag per table row: true
+// for each row a report line gave its code.
 VerifyCounters ApplyVerifyReport(std::FILE* in, GameTable& table, const RomNameSet& romFileNames,
-                                 Ui& ui, const std::function<void(long long)>& progress = {});
+                                 Ui& ui, const std::function<void(long long)>& progress = {},
+                                 std::vector<bool>* namedRows = nullptr);
+
+// Today's MAME (-verifyroms) says nothing of a set it cannot read, so silence is no verdict: each
+// row whose archive the availability check found (code 0, archive listed) and that no report line
+// named gets code 6. Returns how many rows it changed.
+long long MarkUnreportedFoundRows(GameTable& table, const RomNameSet& romFileNames,
+                                  const std::vector<bool>& namedRows);
+
+// The counters as the table's rows show them: every row with a ROM name counts in the total and
+// under its code (0, 4, 1, 3, 6); a row without a code counts in the total only. Once every row has
+// a code the five add up to the games in the table; sets named outside it (devices) count nowhere.
+VerifyCounters CountTableStatuses(const GameTable& table);
 
 // The result of reading the start of a capture file for the progress bar.
 struct CaptureProgress {
@@ -77,7 +91,9 @@ CaptureProgress ReadCaptureProgress(const std::string& path);
 
 // The full verification: the availability check, MAME's " * -verifysets" into the capture file,
 // then each report line turned into a status code and a counter; the counters become the
-// statistics and the table is saved. romFileNames is left filled for the caller to empty.
+// statistics and the table is saved. With today's MAME (" -verifyroms") the found rows its report
+// leaves out get code 6 and the statistics are counted from the rows. romFileNames is left filled
+// for the caller to empty.
 void VerifyRoms(GameTable& table, const std::string& executable, RomNameSet& romFileNames,
                 const AppContext& ctx, Ui& ui, VerifyView& view, const VerifyOptions& options = {});
 

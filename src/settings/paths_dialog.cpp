@@ -1,5 +1,7 @@
 #include "settings/paths_dialog.h"
 
+#include "app/dialogs.h"
+#include "app/error.h"
 #include "app/paths.h"
 #include "settings/setting_controls.h"
 #include "app/ui.h"
@@ -153,16 +155,23 @@ void TSettingsFrm::SOkBtnClick() {
     int error = 0;
     switch (zarn::entryKind(executable, &error)) {
     case zarn::EntryKind::Missing:
-        ui_.showMessage(zarn::systemErrorText(error));
+        showMessage(zarn::systemErrorText(error) + ": " + executable);
         return;
     case zarn::EntryKind::Folder:
-        ui_.showMessage(executable + " is a directory");
+        showMessage(executable + " is a directory");
         return;
     case zarn::EntryKind::File:
         break;
     }
+    // Saved while the dialog is still open, so a failure is shown on it and the user can try again
+    // or leave with "Close" (the paths stay live either way).
+    try {
+        zarn::SaveSettings(settings(), ctx_, ui_);
+    } catch (const zarn::Error& e) {
+        showMessage(e.what());
+        return;
+    }
     accept();
-    zarn::SaveSettings(settings(), ctx_, ui_);
 }
 
 void TSettingsFrm::SCancelBtnClick() { reject(); }
@@ -174,16 +183,18 @@ void TSettingsFrm::HistEdtEnter() {
 }
 
 void TSettingsFrm::AutoFillBtnClick() {
-    if (!ui_.askYesNo("This will overwrite current paths. Continue ?"))
+    if (!Dialogs::askYesNo(this, qs("This will overwrite current paths. Continue ?")))
         return;
     zarn::PathSettings s = settings();
     std::string error;
     if (!zarn::AutoFillPaths(s, {ctx_.programDir, zarn::systemSearchPath()}, &error)) {
-        ui_.showMessage(error);
+        showMessage(error);
         return;
     }
     setSettings(s);
 }
+
+void TSettingsFrm::showMessage(const std::string& text) { Dialogs::showMessage(this, qs(text)); }
 
 bool TSettingsFrm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == HistEdt && event->type() == QEvent::FocusIn)

@@ -51,6 +51,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Boxes of this dialog sit on it: always on top, it would hide a box given to the main window.
+    void showMessage(const std::string& text);
+
     const zarn::AppContext& ctx_;
     zarn::Ui& ui_;
 };

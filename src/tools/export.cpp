@@ -32,16 +32,14 @@ std::vector<int> ExportColumns(const std::vector<int>& shownInDisplayOrder) {
 
 namespace {
 
-// Appends the HTML of a cell, all conversions in one pass: "&" and the quotation mark always
-// become entities, "<" only when the cell has no ">" and ">" only when it has no "<" (a cell with
-// both carries mark-up and keeps it), a carriage return becomes "<br>", nothing becomes "<br>".
+// Appends the HTML of a cell, all conversions in one pass. Cells hold plain text (the list import
+// decodes MAME's character references), so "&", "<", ">" and the quotation mark always become
+// entities, once; a carriage return becomes "<br>", nothing becomes "<br>".
 void appendHtmlCell(std::string& out, std::string_view cell) {
     if (cell.empty()) {
         out += "<br>";
         return;
     }
-    const bool hasLess = cell.find('<') != std::string_view::npos;
-    const bool hasGreater = cell.find('>') != std::string_view::npos;
     for (char c : cell) {
         switch (c) {
         case '&':
@@ -51,10 +49,10 @@ void appendHtmlCell(std::string& out, std::string_view cell) {
             out += "&quot;";
             break;
         case '<':
-            out += hasGreater ? "<" : "&lt;";
+            out += "&lt;";
             break;
         case '>':
-            out += hasLess ? ">" : "&gt;";
+            out += "&gt;";
             break;
         case '\r':
             out += "<br>";

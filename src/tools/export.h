@@ -21,7 +21,7 @@ struct ExportColors {
 // The columns an export writes: the shown ones in display order, never "Bio" or "Info".
 std::vector<int> ExportColumns(const std::vector<int>& shownInDisplayOrder);
 
-// A cell's text as it goes into the HTML table (line breaks, entities, kept mark-up, "<br>" for
+// A cell's text as it goes into the HTML table (line breaks, entities, "<br>" for
 // nothing).
 std::string HtmlCellText(std::string_view cell);
 

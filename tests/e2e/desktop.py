@@ -118,6 +118,13 @@ class XServer:
     def wait_window_gone(self, pattern, timeout=15):
         wait_for(f"no window named /{pattern}/", lambda: not self.windows(pattern), timeout)
 
+    def transient_for(self, window):
+        """The window a dialog or box belongs to (WM_TRANSIENT_FOR), or None."""
+        out = subprocess.run(["xprop", "-id", str(window), "WM_TRANSIENT_FOR"], env=self.env(),
+                             capture_output=True, text=True, timeout=10).stdout
+        found = re.search(r"window id # (0x[0-9a-fA-F]+)", out)
+        return int(found.group(1), 16) if found else None
+
     def focus(self, window):
         # Without a window manager nothing moves the keyboard focus: do it as a click would.
         self.xdotool("windowfocus", "--sync", str(window))

@@ -10,6 +10,7 @@ failing case keeps its folder, with a picture of the screen at the moment of fai
 
 import os
 import shutil
+import subprocess
 import sys
 import traceback
 
@@ -72,6 +73,9 @@ def test_paths_dialog(p):
     p.x.keys("ctrl+a")
     p.x.type(os.path.join(p.root, "no-such-mame"))
     p.x.keys("alt+s")
+    # The box belongs to the dialog, which stays on top: on the main window it would open under it.
+    box = p.x.wait_window(MESSAGE_BOX)
+    assert p.x.transient_for(box) == dialog, f"the box belongs to {p.x.transient_for(box)}, not {dialog}"
     p.answer_box("Return")
     assert dialog in p.x.windows(SETTINGS), "the dialog should stay open after a refused path"
     assert not os.path.exists(ini), "a refused path must not be saved"
@@ -127,6 +131,34 @@ def test_refresh(p):
     # The capture is read and removed.
     assert not os.path.exists(os.path.join(p.tmp, "zarn_gamelist.txt"))
     assert p.close() == 0
+
+
+def test_close_during_refresh(p):
+    p.write_settings(settings_for(p))
+    # The list never ends by itself within the test.
+    p.start(FAKE_MAME_LISTXML_GAMES=GAMES, FAKE_MAME_HANG_SECONDS=40)
+    p.menu("alt+g", "r")
+    p.answer_box("Return")
+    wait_for("MAME to make the list", lambda: ("-sortname -listxml", p.mame_dir) in p.mame_calls())
+
+    # Closing asks first; No (Escape) lets MAME go on.
+    p.x.close_window(p.main)
+    p.answer_box("Escape")
+    assert p.process.poll() is None, "No should keep the program running"
+    assert processes_of(p.mame), "No should leave MAME running"
+
+    # Yes stops MAME and ends the program, with nothing written.
+    p.x.close_window(p.main)
+    p.answer_box("Return")
+    try:
+        code = p.process.wait(15)
+    except subprocess.TimeoutExpired:
+        raise AssertionError("the program did not end after Yes")
+    assert code == 0, code
+    assert not processes_of(p.mame), "MAME should be stopped"
+    assert not os.path.exists(p.file("zarn_data.dat"))
+    assert sorted(os.listdir(p.dir)) == ["zarn", "zarn.ini"], \
+        os.listdir(p.dir)
 
 
 def test_save_now(p):

@@ -3,7 +3,10 @@
 //   FAKE_MAME_LISTXML_GAMES  otherwise print a list of this many generated games (default 3)
 //   FAKE_MAME_LISTXML_MODE   "nothing": print nothing; "garbage": binary bytes and a very long
 //                            line; "halfway": print the first half of the list and exit 1;
-//                            "killed": print the first half and die of SIGKILL
+//                            "killed": print the first half and die of SIGKILL; "error": print
+//                            only kErrorText, on standard error, and exit 1; "unclosed": print
+//                            the list without its closing </mame> line; "failing": print the
+//                            whole list and exit 2
 //   FAKE_MAME_HANG_SECONDS   after printing, stay alive this many seconds
 //   FAKE_MAME_PID_FILE       write this process's id to the file before printing
 //   FAKE_MAME_FAULT          see faults.h
@@ -20,6 +23,8 @@
 #include <unistd.h>
 
 namespace {
+
+const char* kErrorText = "fake MAME: the list cannot be made\n";
 
 std::string generatedList(int games) {
     std::string out = "<?xml version=\"1.0\"?>\n<mame build=\"0.87 (fake)\">\n";
@@ -96,6 +101,10 @@ int listxml(const fake::Args&) {
         print(garbage());
     else if (mode == "halfway" || mode == "killed")
         print(list.substr(0, list.size() / 2));
+    else if (mode == "unclosed")
+        print(list.substr(0, list.rfind("</mame>")));
+    else if (mode == "error")
+        std::fputs(kErrorText, stderr);
     else if (mode != "nothing")
         print(list);
 
@@ -104,7 +113,9 @@ int listxml(const fake::Args&) {
         std::this_thread::sleep_for(std::chrono::seconds(hang));
     if (mode == "killed")
         std::raise(SIGKILL);
-    return mode == "halfway" ? 1 : 0;
+    if (mode == "failing")
+        return 2;
+    return mode == "halfway" || mode == "error" ? 1 : 0;
 }
 
 const fake::Road road("-listxml", listxml);

@@ -1,4 +1,5 @@
-// The "-verifysets" road: prints a verification report chosen by the test.
+// The "-verifysets" road (and today's "-verifyroms", which the 0.251 wrapper of the tests passes
+// on): prints a verification report chosen by the test.
 //   FAKE_MAME_VERIFY_REPORT  a file whose bytes are printed as the report (nothing when unset)
 //   FAKE_MAME_VERIFY_HANG    when set, the fake keeps running after the report, as a MAME that
 //                            never ends would, until it is terminated
@@ -12,7 +13,9 @@
 #include <sstream>
 #include <thread>
 
-static const fake::Road verifysets("-verifysets", [](const fake::Args&) {
+namespace {
+
+int verify(const fake::Args&) {
     const std::string report = fake::env("FAKE_MAME_VERIFY_REPORT");
     if (const std::string fault = fake::faultFor("-verifysets"); !fault.empty()) {
         std::stringstream bytes;
@@ -35,4 +38,9 @@ static const fake::Road verifysets("-verifysets", [](const fake::Args&) {
             std::this_thread::sleep_for(std::chrono::seconds(1));
     }
     return 0;
-});
+}
+
+const fake::Road verifysets("-verifysets", verify);
+const fake::Road verifyroms("-verifyroms", verify);
+
+} // namespace

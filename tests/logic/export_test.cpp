@@ -68,8 +68,9 @@ TEST(Export, HtmlCellConversion) {
     const std::pair<std::string, std::string> cases[] = {
         {"A & B < C", "A &amp; B &lt; C"},
         {"A > B", "A &gt; B"},
-        {"Tom & Jerry <2>", "Tom &amp; Jerry <2>"}, // both angle brackets: kept as mark-up
-        {"<b>bold</b> & co", "<b>bold</b> &amp; co"},
+        // Cells are plain text: both angle brackets are escaped too (a decoded "<unknown>").
+        {"Tom & Jerry <2>", "Tom &amp; Jerry &lt;2&gt;"},
+        {"<b>bold</b> & co", "&lt;b&gt;bold&lt;/b&gt; &amp; co"},
         {"say \"hi\"", "say &quot;hi&quot;"},
         {"one\r\ntwo\rthree", "one<br>\ntwo<br>three"},
         {"", "<br>"},

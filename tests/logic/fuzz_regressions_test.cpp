@@ -1,5 +1,6 @@
 // The properties the fuzz targets check, run over their seed corpus and over the inputs kept from
 // fuzzing runs (tests/fixtures/fuzz-regressions/<target>/), each of which once broke a reader.
+#include "catalogue_check.h"
 #include "catver_ini_check.h"
 #include "check.h"
 #include "favourites_check.h"
@@ -38,6 +39,7 @@ const Target kTargets[] = {
     {"mame_answers", zarn::fuzz::checkMameAnswers},
     {"table_file", zarn::fuzz::checkTableFile},
     {"ini_file", zarn::fuzz::checkIniFile},
+    {"catalogue", zarn::fuzz::checkCatalogueFile},
 };
 
 // Targets no fuzzing run has broken yet: only their seeds run, until an input of theirs is kept

@@ -91,10 +91,10 @@ TEST(GameListParser, FixtureListRowForRow) {
               (Row{{"ROM", "abd"}, {"Description", "Alpha (set 1)"}, {"Year", "1980"},
                    {"Manufacturer", "Late Maker"}, {"CPU", "M6809 18.43 Mhz"}, {"Type", "vector"},
                    {"Played", "0"}}));
-    // Character references stay as they are outside the info text.
+    // Character references are decoded in every text, not only in the info text.
     EXPECT_EQ(rowCells(table, 3),
-              (Row{{"ROM", "zed"}, {"Rom Of", "zbios"}, {"Description", "Zed &amp; Co"}, {"Year", "19??"},
-                   {"Manufacturer", "&lt;unknown&gt;"}, {"CPU", "I8086"}, {"Type", "raster"},
+              (Row{{"ROM", "zed"}, {"Rom Of", "zbios"}, {"Description", "Zed & Co"}, {"Year", "19??"},
+                   {"Manufacturer", "<unknown>"}, {"CPU", "I8086"}, {"Type", "raster"},
                    {"Resolution", "320x240"}, {"Played", "0"}}));
 }
 
@@ -174,6 +174,10 @@ TEST(GameListParser, HistoryLines) {
         // An empty pair before the phrase does not cut it.
         {"\t\t<history>&#10;&#10;Recommended Games: x", "", "Recommended Games: x"},
         {"\t\t<history>Category: ", "", ""},
+        // Every reference is decoded in the info text, once.
+        {"\t\t<history>Recommended Games: &lt;A&gt; &quot;B&quot; caf&#233; &#x21;</history>", "",
+         "Recommended Games: <A> \"B\" caf\xC3\xA9 !"},
+        {"\t\t<history>Category: Shooter / Fly &#x27;n&#39; Shoot&#10;</history>", "Shooter / Fly 'n' Shoot", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -181,6 +185,17 @@ TEST(GameListParser, HistoryLines) {
         EXPECT_EQ(cell(t, "Category", 1), c.category);
         EXPECT_EQ(cell(t, "Info", 1), c.info);
     }
+}
+
+TEST(GameListParser, TextCellsAreDecoded) {
+    const GameTable t = parse({"\t<machine name=\"g\">", "\t\t<description>Asuka &amp; Asuka &#x2014; 2</description>",
+                               "\t\t<year>19&#57;9</year>", "\t\t<manufacturer>&lt;unknown&gt;</manufacturer>",
+                               "\t\t<chip type=\"cpu\" tag=\"m\" name=\"R&amp;D &quot;X&quot;\" clock=\"1000000\"/>",
+                               "\t</machine>"});
+    EXPECT_EQ(cell(t, "Description", 1), "Asuka & Asuka \xE2\x80\x94 2");
+    EXPECT_EQ(cell(t, "Year", 1), "1999");
+    EXPECT_EQ(cell(t, "Manufacturer", 1), "<unknown>");
+    EXPECT_EQ(cell(t, "CPU", 1), "R&D \"X\" 1.00 Mhz");
 }
 
 TEST(GameListParser, CpuAndVideoLines) {

@@ -107,7 +107,7 @@ TEST(CheckRomAvailability, MissingRomFolderGivesOneMessageAndChangesNothing) {
 
     RomNameSet names;
     EXPECT_FALSE(CheckRomAvailability(f.table, f.exe, names, f.ctx, f.ui));
-    EXPECT_EQ(f.ui.messages, std::vector<std::string>{"No such file or directory"});
+    EXPECT_EQ(f.ui.messages, std::vector<std::string>{"No such file or directory: " + f.dir.folder() + "mame dir/roms"});
     EXPECT_TRUE(f.ui.console.empty());
     EXPECT_TRUE(names.empty());
     EXPECT_FALSE(std::filesystem::exists(f.ctx.tableDataPath()));
@@ -121,7 +121,7 @@ TEST(CheckRomAvailability, RomsThatIsAFileIsReportedWithTheSystemText) {
     f.dir.write("mame dir/roms", "not a folder");
     RomNameSet names;
     EXPECT_FALSE(CheckRomAvailability(f.table, f.exe, names, f.ctx, f.ui));
-    EXPECT_EQ(f.ui.messages, std::vector<std::string>{"Not a directory"});
+    EXPECT_EQ(f.ui.messages, std::vector<std::string>{"Not a directory: " + f.dir.folder() + "mame dir/roms"});
     EXPECT_TRUE(f.ui.console.empty());
 }
 
@@ -159,7 +159,9 @@ TEST(CheckRomAvailability, TodaysMameWithNoRompathFolderGivesOneMessage) {
     f.rows({"abc"});
     RomNameSet names;
     EXPECT_FALSE(CheckRomAvailability(f.table, f.exe, names, f.ctx, f.ui));
-    EXPECT_EQ(f.ui.messages, std::vector<std::string>{"No such file or directory"});
+    // Each folder tried is named with what went wrong with it.
+    EXPECT_EQ(f.ui.messages, std::vector<std::string>{"No such file or directory: " + f.dir.folder() + "gone\n" +
+                                                      "No such file or directory: " + f.dir.folder() + "gone too"});
     EXPECT_TRUE(f.ui.console.empty());
     EXPECT_FALSE(std::filesystem::exists(f.ctx.tableDataPath()));
 }

@@ -172,3 +172,90 @@ TEST_F(RunCapturedTest, MissingTemporaryFolderLeavesNoCapture) {
     EXPECT_EQ(RunCaptured(listRun(test::fakeMamePath(), 5), ctx, ui), RunOutcome::Finished);
     EXPECT_FALSE(std::filesystem::exists(ctx.tempDir + "zarn_gamelist.txt"));
 }
+
+TEST_F(RunCapturedTest, RunEndTellsExitCodeSignalAndErrorOutput) {
+    struct Case {
+        const char* mode;
+        bool crashed;
+        int exitCode;
+        std::string errorOutput;
+    };
+    const Case cases[] = {
+        {"", false, 0, ""},
+        {"failing", false, 2, ""},
+        {"error", false, 1, "fake MAME: the list cannot be made\n"},
+        {"killed", true, SIGKILL, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        env.set("FAKE_MAME_LISTXML_MODE", c.mode);
+        RunEnd end;
+        end.exitCode = 77; // whatever it held before goes
+        CapturedRun run = listRun(test::fakeMamePath(), 10);
+        run.end = &end;
+        EXPECT_EQ(RunCaptured(run, ctx, ui), RunOutcome::Finished);
+        EXPECT_TRUE(end.started);
+        EXPECT_EQ(end.crashed, c.crashed);
+        EXPECT_EQ(end.exitCode, c.exitCode);
+        EXPECT_EQ(end.clean(), !c.crashed && c.exitCode == 0);
+        EXPECT_EQ(end.errorOutput, c.errorOutput);
+        EXPECT_FALSE(end.errorOutputCut);
+    }
+    EXPECT_EQ(RunEndText(RunEnd{true, false, 3, "", false}), "exit code 3");
+    EXPECT_EQ(RunEndText(RunEnd{true, true, SIGKILL, "", false}), "signal 9 (Killed)");
+
+    RunEnd notStarted;
+    CapturedRun run = listRun(dir.folder() + "no-mame", 10);
+    run.end = &notStarted;
+    RunCaptured(run, ctx, ui);
+    EXPECT_FALSE(notStarted.started);
+    EXPECT_FALSE(notStarted.clean());
+}
+
+TEST_F(RunCapturedTest, ErrorOutputBecomesConsoleLinesAndStaysBounded) {
+    RunEnd end;
+    end.errorOutput = "first\r\nsecond\n\nlast without end";
+    EXPECT_EQ(ErrorOutputLines(end), (std::vector<std::string>{"first", "second", "", "last without end"}));
+
+    // A MAME that floods its error output: the pipe is drained, so it ends, and only the start is kept.
+    const std::string script = dir.write("flood/mame", "#!/bin/sh\nyes 'error line' | head -c 3000000 >&2\n"
+                                                        "echo '</mame>'\nexit 0\n");
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    RunEnd flood;
+    CapturedRun run = listRun(script, 30);
+    run.end = &flood;
+    EXPECT_EQ(RunCaptured(run, ctx, ui), RunOutcome::Finished);
+    EXPECT_TRUE(flood.clean());
+    EXPECT_EQ(flood.errorOutput.size(), RunEnd::kMaxErrorOutput);
+    EXPECT_TRUE(flood.errorOutputCut);
+    EXPECT_EQ(dir.read("temp/zarn_gamelist.txt"), "</mame>\n");
+    const std::vector<std::string> lines = ErrorOutputLines(flood);
+    EXPECT_EQ(lines.front(), "error line");
+    EXPECT_EQ(lines.back(), "(MAME's error output goes on; only its first 65536 bytes are shown)");
+}
+
+namespace {
+
+// A user who closes the window during the first wait that lets events run.
+class StoppingUi : public test::RecordingUi {
+public:
+    bool stopRequested() override { return eventPumps > 0; }
+};
+
+} // namespace
+
+TEST_F(RunCapturedTest, StopRequestEndsTheWaitAndMame) {
+    env.set("FAKE_MAME_HANG_SECONDS", "60");
+    env.set("FAKE_MAME_PID_FILE", dir.folder() + "pid");
+    StoppingUi stopping;
+    RunEnd end;
+    CapturedRun run = listRun(test::fakeMamePath(), 30);
+    run.end = &end;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(RunCaptured(run, ctx, stopping), RunOutcome::Stopped);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_EQ(stopping.eventPumps, 1);
+    EXPECT_FALSE(processExists(dir.folder() + "pid"));
+    EXPECT_TRUE(end.crashed);
+    EXPECT_EQ(stopping.cursors.back(), CursorKind::Normal);
+}

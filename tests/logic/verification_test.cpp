@@ -299,7 +299,7 @@ TEST(VerifyRoms, UnreadableCaptureStopsWithTheSystemTextAndKeepsIt) {
         std::filesystem::create_directories(c.tempDir + run.captureFileName);
         return RunOutcome::Finished;
     });
-    EXPECT_EQ(f.ui.messages, std::vector<std::string>{"Is a directory"});
+    EXPECT_EQ(f.ui.messages, std::vector<std::string>{"Is a directory: " + f.capturePath()});
     EXPECT_EQ(f.ui.console.back(), "Starting Verification Information parsing");
     EXPECT_FALSE(f.view.shown);
     EXPECT_TRUE(std::filesystem::exists(f.capturePath()));
@@ -383,5 +383,83 @@ TEST(VerifyRoms, TodaysMameIsAskedWithVerifyromsAndItsReportReadsTheSame) {
     const char* expected[] = {"", "1", "4", "3", "4"};
     for (int row = 1; row <= 4; ++row)
         EXPECT_EQ(f.status(row), expected[row]) << row;
-    EXPECT_EQ(LoadStatistics(f.ctx), (VerifyCounters{.total = 3, .notFound = 1, .notWorking = 1, .bestAvailable = 1}));
+    // Counted from the rows: pong, which MAME does not name, is one of the missing.
+    EXPECT_EQ(LoadStatistics(f.ctx), (VerifyCounters{.total = 4, .notFound = 2, .notWorking = 1, .bestAvailable = 1}));
+}
+
+TEST(VerifyRoms, TodaysMameLeavesOutWhatItCannotReadAndTheStatisticsFollowTheRows) {
+    // -verifyroms names only the sets it could read, and names devices the table has no row for.
+    // Rows: good, unread (archive there, MAME silent), bad (archive there), clone (no archive),
+    // gone (no archive, MAME silent), best (archive there), then the empty last row.
+    const std::string whole = "romset good is good\n"
+                              "romset bad is bad\n"
+                              "romset clone [bad] is bad\n"
+                              "romset best is best available\n"
+                              "romset z80 is good\n"
+                              "romset namco51 is bad\n"
+                              "6 romsets found, 2 were OK.\n";
+    struct Case {
+        const char* what;
+        std::string report;
+        RunOutcome outcome;
+        const char* codes; // rows 1 to 6
+        VerifyCounters counters;
+        const char* consoleLine; // empty: none
+    };
+    const Case cases[] = {
+        {"a whole report", whole, RunOutcome::Finished, "061443",
+         {.total = 6, .good = 1, .notFound = 2, .notWorking = 1, .bestAvailable = 1, .unknown = 1},
+         "Sets found but not named by MAME, so of unknown condition: 1"},
+        {"a report cut short by the time limit", "romset good is good\nromset bad is bad\n", RunOutcome::TimedOut,
+         "061446", {.total = 6, .good = 1, .notFound = 2, .notWorking = 1, .unknown = 2},
+         "Sets found but not named by MAME, so of unknown condition: 2"},
+        {"an empty report", "", RunOutcome::Finished, "666446", {.total = 6, .notFound = 2, .unknown = 4},
+         "Sets found but not named by MAME, so of unknown condition: 4"},
+        {"a report naming every set found", whole + "romset unread is good\n", RunOutcome::Finished, "001443",
+         {.total = 6, .good = 2, .notFound = 2, .notWorking = 1, .bestAvailable = 1}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VerifyFixture f;
+        const std::string roms = f.dir.folder() + "roms";
+        for (const char* archive : {"good.zip", "unread.zip", "bad.zip", "best.zip"})
+            f.dir.write(std::string("roms/") + archive, "PK");
+        f.exe = writeModernMame(f.dir, "mame/mame", showconfigWith({{"rompath", roms}}));
+        f.rows({"good", "unread", "bad", "clone", "gone", "best", ""});
+        f.verify(f.runner(c.report, c.outcome));
+
+        ASSERT_EQ(f.runs.size(), 1u);
+        EXPECT_EQ(f.runs[0].arguments, " -verifyroms");
+        GameTable saved;
+        LoadTableData(f.ctx.tableDataPath(), saved);
+        for (int row = 1; row <= 6; ++row) {
+            const std::string code(1, c.codes[row - 1]);
+            EXPECT_EQ(f.status(row), code) << row;
+            EXPECT_EQ(f.table.icon(row), code[0] - '0') << row;
+            EXPECT_EQ(saved.cell(kStatus, row), code) << row;
+        }
+        // The statistics tell what the icons show: the five add up to the six games.
+        const VerifyCounters stats = LoadStatistics(f.ctx);
+        EXPECT_EQ(stats, c.counters);
+        EXPECT_EQ(stats.good + stats.notFound + stats.notWorking + stats.bestAvailable + stats.unknown, stats.total);
+        const auto marked = std::find_if(f.ui.console.begin(), f.ui.console.end(), [](const std::string& line) {
+            return line.starts_with("Sets found but not named by MAME");
+        });
+        EXPECT_EQ(marked == f.ui.console.end() ? std::string() : *marked, c.consoleLine);
+        EXPECT_TRUE(f.ui.messages.empty());
+    }
+}
+
+TEST(VerifyRoms, TodaysMameLeavesARowFoundOnlyByAnEarlierCheckAlone) {
+    // No rompath folder can be listed now: nothing is found by this run, so MAME's silence marks
+    // nothing, and the statistics show the codes the rows keep.
+    VerifyFixture f;
+    f.exe = writeModernMame(f.dir, "mame/mame", showconfigWith({{"rompath", f.dir.folder() + "gone"}}));
+    f.rows({"abc", "def"});
+    f.table.setCell(kStatus, 1, "0");
+    f.verify(f.runner(""));
+    EXPECT_EQ(f.ui.messages, std::vector<std::string>{"No such file or directory: " + f.dir.folder() + "gone"});
+    EXPECT_EQ(f.status(1), "0");
+    EXPECT_EQ(f.status(2), "");
+    EXPECT_EQ(LoadStatistics(f.ctx), (VerifyCounters{.total = 2, .good = 1}));
 }

@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QThread>
 #include <QTimer>
@@ -178,7 +179,9 @@ TEST_F(RealMameTest, VerificationGivesTheVerdictOfTheSetInTheRomFolder) {
                                  QString::fromStdString(home + "/mame/roms/puckman.zip"),
                                  QString::fromStdString(contents)}),
               0);
-    rows({"puckman", "pacman", "notaset"});
+    // And one that is no archive at all: MAME cannot read it and says nothing of the set.
+    dir.write("home/mame/roms/galaxian.zip", std::string(3000, 'j'));
+    rows({"puckman", "pacman", "notaset", "galaxian"});
     run([this] { form->Verify1Click(); });
 
     EXPECT_TRUE(consoleLines().contains(QStringLiteral("Calling /usr/games/mame -verifyroms")));
@@ -187,7 +190,15 @@ TEST_F(RealMameTest, VerificationGivesTheVerdictOfTheSetInTheRomFolder) {
     EXPECT_EQ(cell("Status", 1), "1"); // bad, its archive is there
     EXPECT_EQ(cell("Status", 2), "4"); // bad, and no archive of its own
     EXPECT_EQ(cell("Status", 3), "4"); // not named by MAME: the availability result stays
+    EXPECT_TRUE(consoleLines().filter(QStringLiteral("romset galaxian")).isEmpty());
+    EXPECT_EQ(cell("Status", 4), "6"); // found, but MAME could not tell its condition
+    EXPECT_TRUE(consoleLines().contains(QStringLiteral("Sets found but not named by MAME, so of unknown condition: 1")));
     EXPECT_FALSE(cell("RomSize", 1).empty());
+    // The statistics are those of the four rows, whatever else (devices) MAME's report names.
+    run([this] { form->StatsBtnClick(); });
+    EXPECT_EQ(form->BioBox->toPlainText(),
+              QStringLiteral("Total Sets Supported in this version:4\nTotal Sets Found:4\nGood Sets:0\nMissing Sets:2\n"
+                             "Not Working Sets:1\nBest Available:0\nUnknown Condition:1"));
 }
 
 TEST_F(RealMameTest, PongRunsWithTheDefaultOptionsUntilKilled) {

@@ -3,6 +3,7 @@
 #include "console/console_window.h"
 #include "mame/extract_window.h"
 #include "mame/list_import_handlers.h"
+#include "mame/list_refresh.h"
 #include "settings/paths_dialog.h"
 #include "table/game_table_model.h"
 #include "table/table_file.h"
@@ -17,6 +18,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -116,7 +118,11 @@ TEST_F(ListImportTest, ImportBuildsSavesAndReports) {
     const std::string saved = "Data saved to " + ctx.tableDataPath();
     EXPECT_EQ(form->statusText(0).toStdString(), saved);
     EXPECT_EQ(console(), (QStringList{QString::fromStdString("Calling " + test::fakeMamePath() + " -sortname -listxml"),
-                                      QStringLiteral("Parsing Game Info"), QString::fromStdString(saved),
+                                      QStringLiteral("Parsing Game Info"),
+                                      QStringLiteral("Kept the play counts of 0 games, the ROM check results of 0 games "
+                                                     "and the Bio, Players or Category texts of 0 games; 1 game with "
+                                                     "plays is no longer in MAME's list"),
+                                      QString::fromStdString(saved),
                                       QStringLiteral("Parsing Completed"), QStringLiteral("-----------------")}));
 
     // The file holds the games without the trailing empty row, Info text included.
@@ -241,37 +247,72 @@ TEST_F(ListImportTest, EmptyMissingOrUnstartableCaptureIsReported) {
     }
 }
 
-TEST_F(ListImportTest, BadOutputLosesNothingItCouldKeep) {
+TEST_F(ListImportTest, IncompleteRunLeavesTableFileAndReadyAsTheyWere) {
     startUp();
     useMame(test::fakeMamePath());
     std::ifstream in(test::fixturePath("listxml_087.xml"), std::ios::binary);
     const std::string once((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto wholeGames = [](const std::string& text) {
+        int n = 0;
+        for (size_t at = text.find("\n\t</game>"); at != std::string::npos; at = text.find("\n\t</game>", at + 1))
+            ++n;
+        return n;
+    };
     // Twice the list, so that half of it holds whole games and ends inside one.
     const std::string fixture = once + once;
-    const std::string half = fixture.substr(0, fixture.size() / 2);
-    int completeInHalf = 0;
-    for (size_t at = half.find("\n\t</game>"); at != std::string::npos; at = half.find("\n\t</game>", at + 1))
-        ++completeInHalf;
-    ASSERT_GE(completeInHalf, 1);
-    env.set("FAKE_MAME_LISTXML_FILE", dir.write("twice.xml", fixture));
+    const int inHalf = wholeGames(fixture.substr(0, fixture.size() / 2));
+    const int inWhole = wholeGames(fixture);
+    ASSERT_GE(inHalf, 1);
+    const std::string twice = dir.write("twice.xml", fixture);
+    keepOldTable();
 
+    const std::string kept = " The table and " + ctx.tableDataPath() +
+                             " are left as they were; what MAME printed is kept in " + capture() + " - check console.";
+    auto notTaken = [&](const std::string& why, int games) {
+        return "The game list is incomplete and was not taken: " + why + "; " + std::to_string(games) +
+               (games == 1 ? " game was read." : " games were read.") + kept;
+    };
+    const std::string unclosed = "MAME ended with exit code 0, but its list stops before the closing </mame> line";
     struct Case {
         const char* mode;
-        int games;
+        std::string list;    // FAKE_MAME_LISTXML_FILE, empty for generated games
+        const char* games;   // FAKE_MAME_LISTXML_GAMES
+        bool readyBefore;
+        std::string message;
+        bool captureKept;
+        std::string consoleLine = {}; // a line that must be in the console, or empty
     };
-    for (const Case& c : {Case{"halfway", completeInHalf}, Case{"killed", completeInHalf}, Case{"garbage", 0}}) {
+    const Case cases[] = {
+        {"halfway", twice, "3", true, notTaken("MAME ended with exit code 1", inHalf), true},
+        {"killed", twice, "3", false, notTaken("MAME was ended by signal 9 (" + std::string(::strsignal(SIGKILL)) + ")", inHalf), true},
+        {"garbage", twice, "3", true, notTaken(unclosed, 0), true},
+        {"unclosed", twice, "3", true, notTaken(unclosed, inWhole), true},
+        {"failing", twice, "3", true, notTaken("MAME ended with exit code 2", inWhole), true},
+        {"", "", "0", true, notTaken("MAME ended with exit code 0, but its list holds no game", 0), true},
+        // MAME's words reach the console, where the box sends the user.
+        {"error", twice, "3", true, capture() + " is empty - operation failed - check console.", false,
+         "fake MAME: the list cannot be made"},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         env.set("FAKE_MAME_LISTXML_MODE", c.mode);
-        form->TableReady = false;
+        env.set("FAKE_MAME_LISTXML_FILE", c.list);
+        env.set("FAKE_MAME_LISTXML_GAMES", c.games);
+        Dialogs::shownTexts().clear();
+        w.ConsoleFrm->Clear1Click();
+        form->TableReady = c.readyBefore;
         run([&] { form->Readgames1Click(); });
-        // Only whole game elements make rows; then the empty row.
-        ASSERT_EQ(form->table().rowCount(), c.games + 2);
-        EXPECT_EQ(rom(1), c.games ? "abc" : "");
-        EXPECT_TRUE(form->TableReady);
-        EXPECT_FALSE(captureExists());
-        GameTable loaded;
-        LoadTableData(ctx.tableDataPath(), loaded);
-        EXPECT_EQ(loaded.rowCount(), c.games + 1);
+
+        EXPECT_EQ(shownTexts(), (QStringList{QString::fromLatin1(kQuestion), QString::fromStdString(c.message)}));
+        EXPECT_EQ(form->table().rowCount(), 2);
+        EXPECT_EQ(rom(1), "old");
+        EXPECT_EQ(form->table().cell(ColumnIndex("Played"), 1), "7");
+        EXPECT_EQ(dir.read("program/zarn_data.dat"), oldData);
+        EXPECT_EQ(form->TableReady, c.readyBefore);
+        EXPECT_EQ(captureExists(), c.captureKept);
+        if (!c.consoleLine.empty()) {
+            EXPECT_TRUE(console().contains(QString::fromStdString(c.consoleLine))) << console().join(QLatin1Char('\n')).toStdString();
+        }
         expectWindowsBack();
     }
 }
@@ -330,4 +371,65 @@ TEST_F(ListImportTest, TodaysMameIsAskedForItsListWithoutSortnameAndGetsLonger) 
     EXPECT_EQ(rom(4), "puckman");
     EXPECT_TRUE(form->TableReady);
     EXPECT_TRUE(std::filesystem::exists(ctx.tableDataPath()));
+}
+
+TEST_F(ListImportTest, RefreshKeepsPlayCountsAndRomResultsOfTheSameMame) {
+    startUp();
+    useMame(test::fakeMamePath());
+    struct Case {
+        const char* remembered; // the MAME version that built the old table, as zarn.ini holds it
+        bool sameMame;          // the stand-in's list says build "0.87 (fake)"
+    };
+    for (const Case& c : {Case{"0.87", true}, Case{"0.86", false}, Case{"", false}}) {
+        SCOPED_TRACE(c.remembered);
+        GameTable old = test::tableWithRoms({"g00002", "gone"});
+        old.setCell(ColumnIndex("Played"), 1, "4");
+        old.setCell(ColumnIndex("Status"), 1, "1");
+        old.setCell(ColumnIndex("RomSize"), 1, "2048");
+        old.setCell(ColumnIndex("Bio"), 1, "Its history.");
+        old.setCell(ColumnIndex("Played"), 2, "2");
+        form->model().bulkChange([&] { form->table() = old; });
+        dir.write("program/zarn.ini", *c.remembered ? "[ZARN]\nTableMameVersion=" + std::string(c.remembered) + "\n" : "");
+        w.ConsoleFrm->Clear1Click();
+        run([&] { form->Readgames1Click(); });
+
+        ASSERT_EQ(rom(2), "g00002");
+        for (const GameTable& t : {form->table(), [&] {
+                 GameTable loaded;
+                 LoadTableData(ctx.tableDataPath(), loaded);
+                 return loaded;
+             }()}) {
+            EXPECT_EQ(t.cell(ColumnIndex("Played"), 2), "4");
+            EXPECT_EQ(t.cell(ColumnIndex("Played"), 1), "0");
+            EXPECT_EQ(t.cell(ColumnIndex("Bio"), 2), "Its history.");
+            EXPECT_EQ(t.cell(ColumnIndex("Status"), 2), c.sameMame ? "1" : "");
+            EXPECT_EQ(t.cell(ColumnIndex("RomSize"), 2), c.sameMame ? "2048" : "");
+        }
+        EXPECT_EQ(form->table().icon(2), c.sameMame ? 1 : kNoIcon);
+        const std::string kept = std::string("Kept the play counts of 1 game, the ROM check results of ") +
+                                 (c.sameMame ? "1 game" : "0 games") + " and the Bio, Players or Category texts of 1 game" +
+                                 (c.sameMame ? "" : "; the ROM check results of 1 game were not kept, as another MAME "
+                                                    "version made the list") +
+                                 "; 1 game with plays is no longer in MAME's list";
+        EXPECT_TRUE(console().contains(QString::fromStdString(kept))) << console().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(form->statusText(0).toStdString(),
+                  c.sameMame ? "Data saved to " + ctx.tableDataPath()
+                             : "Please run the ROM check again (ROMs menu): the list comes from MAME 0.87, the old "
+                               "results from MAME " + std::string(*c.remembered ? c.remembered : "of an unknown version"));
+        // The table now on disk was built by this MAME.
+        EXPECT_EQ(LoadTableMameVersion(ctx), "0.87");
+        EXPECT_TRUE(form->TableReady);
+    }
+}
+
+TEST_F(ListImportTest, StartUpRefreshKeepsThePlayCountsOfTheSavedTable) {
+    GameTable saved = test::tableWithRoms({"g00003"});
+    saved.setCell(ColumnIndex("Played"), 1, "5");
+    WriteTableDataFile(saved, ctx.tableDataPath());
+    dir.write("program/zarn.ini", "[ZARN]\nEXECUTABLE=" + test::fakeMamePath() + "\nAUTOEXTRACT=1\n");
+    startUp();
+    ASSERT_EQ(rom(3), "g00003");
+    EXPECT_EQ(form->table().cell(ColumnIndex("Played"), 3), "5");
+    EXPECT_EQ(form->table().cell(ColumnIndex("Played"), 1), "0");
+    EXPECT_TRUE(form->TableReady);
 }

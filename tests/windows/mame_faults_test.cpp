@@ -26,6 +26,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -150,30 +151,36 @@ TEST_F(MameFaultTest, ListImport) {
     GameTable old = test::tableWithRoms({"old1", "old2"});
     old.setCell(ColumnIndex("Played"), 1, "7");
 
-    enum class Table { Kept, Imported };
+    // No fault gives a whole list, so every one leaves the table as it was.
     struct Case {
         Fault fault;
-        Table table;
-        int games;           // when imported
         std::string message; // box after the question, empty for none
-        std::string status;  // status panel 0 afterwards, empty when the save reports there
+        std::string status;  // status panel 0 afterwards
         std::string consoleLine = {}; // a line that must be in the console, or empty
     };
     const std::string noExe = "Please select the mame executable (Settings Menu)";
+    // A run that did not print a whole list leaves the table and names what went wrong.
+    auto notTaken = [&](const std::string& why, int games) {
+        return "The game list is incomplete and was not taken: " + why + "; " + std::to_string(games) +
+               (games == 1 ? " game was read." : " games were read.") + " The table and " + ctx.tableDataPath() +
+               " are left as they were; what MAME printed is kept in " + capture + " - check console.";
+    };
+    const std::string unclosed = "MAME ended with exit code 0, but its list stops before the closing </mame> line";
     const Case cases[] = {
-        {kMissing, Table::Kept, 0, "", noExe},
-        {kNotExecutable, Table::Kept, 0, capture + " is empty - operation failed - check console.", "",
+        {kMissing, "", noExe},
+        {kNotExecutable, capture + " is empty - operation failed - check console.", "",
          "MAME could not be started: " + executable(Mame::NotExecutable)},
-        {kCrash, Table::Imported, wholeInHalf, "", "", kCrashedLine},
-        {kHang, Table::Kept, 0, "",
+        {kCrash, notTaken("MAME was ended by signal 6 (" + std::string(::strsignal(SIGABRT)) + ")", wholeInHalf), "",
+         kCrashedLine},
+        {kHang, "",
          "55 second timeout occured while executing \"" + executable(Mame::Runs) + " -listxml"},
-        {kGarbage, Table::Imported, 0, "", ""},
-        {kNoLineEnds, Table::Imported, 0, "", ""},
+        {kGarbage, notTaken(unclosed, 0), ""},
+        {kNoLineEnds, notTaken(unclosed, 0), ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault.name);
         putTable(old);
-        form->TableReady = false;
+        form->TableReady = true;
         use(c.fault);
         w.ConsoleFrm->Clear1Click();
         form->setStatus(0, "");
@@ -199,22 +206,12 @@ TEST_F(MameFaultTest, ListImport) {
         } else {
             EXPECT_EQ(boxes, QStringList{QString::fromStdString(c.message)});
         }
-        if (c.table == Table::Kept) {
-            EXPECT_EQ(form->table().rowCount(), 3);
-            EXPECT_EQ(cell("ROM", 1), "old1");
-            EXPECT_EQ(cell("Played", 1), "7");
-            EXPECT_TRUE(dataFileKept());
-            EXPECT_FALSE(form->TableReady);
-            EXPECT_EQ(form->statusText(0).toStdString(), c.status);
-        } else {
-            // Only whole game elements became rows; then the import's empty row.
-            EXPECT_EQ(form->table().rowCount(), c.games + 2);
-            EXPECT_TRUE(form->TableReady);
-            EXPECT_EQ(form->statusText(0).toStdString(), "Data saved to " + ctx.tableDataPath());
-            GameTable loaded;
-            LoadTableData(ctx.tableDataPath(), loaded);
-            EXPECT_EQ(loaded.rowCount(), c.games + 1);
-        }
+        EXPECT_EQ(form->table().rowCount(), 3);
+        EXPECT_EQ(cell("ROM", 1), "old1");
+        EXPECT_EQ(cell("Played", 1), "7");
+        EXPECT_TRUE(dataFileKept());
+        EXPECT_TRUE(form->TableReady);
+        EXPECT_EQ(form->statusText(0).toStdString(), c.status);
         if (!c.consoleLine.empty()) {
             EXPECT_TRUE(console().contains(QString::fromStdString(c.consoleLine)));
         }

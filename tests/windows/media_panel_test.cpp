@@ -23,6 +23,7 @@ using namespace zarn;
 namespace {
 
 const int kRom = ColumnIndex("ROM");
+const QString kNoCatalogue = QStringLiteral("Refresh the game list to see what MAME says about this machine.");
 
 // A 1x1 GIF; Qt reads GIF but cannot write it.
 const char kGif[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff\x2c\x00\x00\x00\x00"
@@ -142,7 +143,8 @@ TEST_F(MediaPanelTest, TabSwitchSearchesTheSameRowAndKeepsBioBox) {
     form->setCurrentRow(2);
     form->GridTimerTimer();
     EXPECT_EQ(label(), "abc.png");
-    EXPECT_EQ(form->BioBox->toPlainText(), QStringLiteral("Info text\nBio line 1\nBio line 2"));
+    // Under the two texts, one line of what MAME says; there is no catalogue to ask here.
+    EXPECT_EQ(form->BioBox->toPlainText(), QStringLiteral("Info text\nBio line 1\nBio line 2\n") + kNoCatalogue);
 
     form->BioBox->setPlainText(QStringLiteral("written by someone else"));
     form->TabControl1->setCurrentIndex(2);
@@ -179,7 +181,7 @@ TEST_F(MediaPanelTest, BeforeATableIsReadyOnlyTheLineAndBioBoxFollow) {
     form->setCurrentRow(2);
     EXPECT_EQ(form->statusText(2), QStringLiteral("Line 2"));
     form->GridTimerTimer();
-    EXPECT_EQ(form->BioBox->toPlainText(), QStringLiteral("b info\n"));
+    EXPECT_EQ(form->BioBox->toPlainText(), QStringLiteral("b info\n") + kNoCatalogue);
     EXPECT_EQ(label(), "a.png");
     // The row is remembered: once ready, a tab change shows it.
     form->TableReady = true;

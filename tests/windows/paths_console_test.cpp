@@ -1,6 +1,9 @@
 #include "windows/window_fixture.h"
 
+#include "app/error.h"
 #include "console/console_window.h"
+#include "mame/extract_window.h"
+#include "roms/verify_window.h"
 #include "settings/paths_dialog.h"
 
 #include <QAction>
@@ -31,9 +34,64 @@ TEST_F(WindowTest, SaveRefusesMissingPathsAndFolders) {
     w.SettingsFrm->MLocationEdit->setText(QString::fromStdString(dir.folder()));
     w.SettingsFrm->SOkBtnClick();
     ASSERT_EQ(shownTexts().size(), 2);
-    EXPECT_EQ(shownTexts()[0], QStringLiteral("No such file or directory"));
+    EXPECT_EQ(shownTexts()[0].toStdString(), "No such file or directory: " + dir.folder() + "nothing/mame");
     EXPECT_EQ(shownTexts()[1].toStdString(), dir.folder() + " is a directory");
+    // On the dialog, which stays on top of the main window: a box given to the main window would
+    // open under it.
+    EXPECT_EQ(shownParent(0), w.SettingsFrm);
+    EXPECT_EQ(shownParent(1), w.SettingsFrm);
     EXPECT_FALSE(std::filesystem::exists(ctx.settingsPath()));
+}
+
+TEST_F(WindowTest, AFailedSaveIsShownOnTheDialogWhichStaysOpen) {
+    startUp();
+    const std::string mame = dir.write("mame/mame", "#!/bin/sh\n");
+    // A folder where the settings file should be: it cannot be written.
+    std::filesystem::create_directories(ctx.settingsPath());
+    w.SettingsFrm->show();
+    w.SettingsFrm->MLocationEdit->setText(QString::fromStdString(mame));
+    run([&] { w.SettingsFrm->SOkBtnClick(); });
+    ASSERT_EQ(shownTexts(), QStringList{QString::fromStdString("Unable to write to " + ctx.settingsPath())});
+    EXPECT_EQ(shownParent(0), w.SettingsFrm);
+    EXPECT_TRUE(w.SettingsFrm->isVisible());
+    EXPECT_NE(form->statusText(0).toStdString(), "Settings saved to " + ctx.programDir + "zarn.ini");
+
+    // Once the file can be written, the same button saves and closes.
+    std::filesystem::remove(ctx.settingsPath());
+    run([&] { w.SettingsFrm->SOkBtnClick(); });
+    EXPECT_FALSE(w.SettingsFrm->isVisible());
+    EXPECT_EQ(LoadSettings(ctx).executable, mame);
+    EXPECT_EQ(shownTexts().size(), 1);
+}
+
+TEST_F(WindowTest, BoxesOfARefreshOrVerificationSitOnItsProgressWindow) {
+    // The refresh's progress window stays on top: a box given to the main window would hide under it.
+    startUp();
+    const std::pair<QWidget*, const char*> windows[] = {{w.ExtractForm, "refresh"}, {w.VerForm, "verification"}};
+    for (const auto& [progress, what] : windows) {
+        SCOPED_TRACE(what);
+        Dialogs::reset();
+        progress->show();
+        form->showMessage("while it runs");
+        EXPECT_TRUE(form->askYesNo("go on?"));
+        progress->hide();
+        form->showMessage("after it");
+        ASSERT_EQ(shownTexts().size(), 3);
+        EXPECT_EQ(shownParent(0), progress);
+        EXPECT_EQ(shownParent(1), progress);
+        EXPECT_EQ(shownParent(2), form);
+    }
+}
+
+TEST_F(WindowTest, AnErrorInAHandlerIsShownOnTheDialogInUse) {
+    startUp();
+    w.SettingsFrm->show();
+    run([] { throw zarn::Error("Something failed"); });
+    w.SettingsFrm->hide();
+    run([] { throw zarn::Error("Something else failed"); });
+    ASSERT_EQ(shownTexts(), (QStringList{QStringLiteral("Something failed"), QStringLiteral("Something else failed")}));
+    EXPECT_EQ(shownParent(0), w.SettingsFrm);
+    EXPECT_NE(shownParent(1), w.SettingsFrm);
 }
 
 TEST_F(WindowTest, SaveWithAnExecutableWritesAndReports) {
@@ -78,6 +136,7 @@ TEST_F(WindowTest, AutoFillAsksFirstAndReportsFailure) {
     w.SettingsFrm->AutoFillBtnClick();
     ASSERT_EQ(shownTexts().size(), 1);
     EXPECT_EQ(shownTexts()[0], QStringLiteral("This will overwrite current paths. Continue ?"));
+    EXPECT_EQ(shownParent(0), w.SettingsFrm);
 
     dir.write("program/mame.exe", "x");
     std::filesystem::create_directories(ctx.programDir + "snapshots");

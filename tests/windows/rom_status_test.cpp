@@ -84,7 +84,7 @@ TEST_F(RomWindowTest, AvailabilityCheckWithoutRomFolderShowsOneMessage) {
     const int consoleLines = static_cast<int>(w.ConsoleFrm->lines().size());
     run([&] { form->Checkexistance1Click(); });
     ASSERT_EQ(shownTexts().size(), 2);
-    EXPECT_EQ(shownTexts()[1], QStringLiteral("No such file or directory"));
+    EXPECT_EQ(shownTexts()[1].toStdString(), "No such file or directory: " + dir.folder() + "mame/roms");
     EXPECT_EQ(w.ConsoleFrm->lines().size(), consoleLines);
     EXPECT_EQ(status(1), "");
     EXPECT_EQ(form->cursorKind(), CursorKind::Normal);
@@ -191,4 +191,41 @@ TEST_F(RomWindowTest, VerificationRunsTheStandInMameEndToEnd) {
     EXPECT_NE(calls.find("* -verifysets\ncwd " + dir.folder() + "mame"), std::string::npos) << calls;
     EXPECT_FALSE(w.VerForm->isVisible());
     EXPECT_TRUE(form->Grid->isEnabled());
+}
+
+TEST_F(RomWindowTest, TodaysMameShowsFoundSetsItCannotReadAsUnknownAndCountsTheRows) {
+    // The stand-in wrapped as MAME 0.251: its -verifyroms report says nothing of "unread", whose
+    // archive is in the rompath folder, and names a device the table has no row for.
+    mame = test::writeModernMame(dir, "mame/mame", test::showconfigWith({{"rompath", dir.folder() + "mame/roms"}}));
+    w.SettingsFrm->MLocationEdit->setText(QString::fromStdString(mame));
+    dir.write("mame/roms/abc.zip", "zip");
+    dir.write("mame/roms/unread.zip", "not a zip");
+    const std::string report = dir.write("report.txt",
+                                         "romset abc is good\n"
+                                         "romset z80 is good\n"
+                                         "2 romsets found, 2 were OK.\n");
+    const std::string log = dir.folder() + "mame.log";
+    qputenv("FAKE_MAME_VERIFY_REPORT", QByteArray::fromStdString(report));
+    qputenv("FAKE_MAME_LOG", QByteArray::fromStdString(log));
+    rows({"abc", "unread", "gone"});
+
+    run([&] { form->Verify1Click(); });
+    qunsetenv("FAKE_MAME_VERIFY_REPORT");
+    qunsetenv("FAKE_MAME_LOG");
+
+    std::string calls;
+    ASSERT_TRUE(readWholeFile(log, calls));
+    EXPECT_EQ(calls.rfind("-verifyroms\n", 0), 0u) << calls;
+    EXPECT_EQ(status(1), "0");
+    EXPECT_EQ(status(2), "6"); // found, but MAME could not tell
+    EXPECT_EQ(status(3), "4");
+    EXPECT_EQ(form->table().icon(2), 6);
+    EXPECT_FALSE(iconShown(2).isNull());
+    EXPECT_TRUE(w.ConsoleFrm->lines().contains(QStringLiteral("Sets found but not named by MAME, so of unknown condition: 1")));
+    EXPECT_EQ(shownTexts().size(), 1); // the question only
+
+    run([&] { form->StatsBtnClick(); });
+    EXPECT_EQ(form->BioBox->toPlainText(),
+              QStringLiteral("Total Sets Supported in this version:3\nTotal Sets Found:3\nGood Sets:1\nMissing Sets:1\n"
+                             "Not Working Sets:0\nBest Available:0\nUnknown Condition:1"));
 }

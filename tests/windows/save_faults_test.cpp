@@ -98,6 +98,7 @@ TEST_P(SaveFaultTest, SettingsSaveKeepsTheOldFileAndShowsTheError) {
     folder.disarm();
 
     EXPECT_EQ(shownTexts(), QStringList{QString::fromStdString("Unable to write to " + ctx.settingsPath())});
+    EXPECT_EQ(shownParent(0), w.SettingsFrm);
     EXPECT_EQ(dir.read("program/zarn.ini"), oldBytes);
     expectNothingElseChanged();
     // The dialog's paths stay the live ones for this run.

@@ -22,6 +22,8 @@ protected:
     void run(const std::function<void()>& handler);
     // Messages and questions seen since the test began.
     QStringList shownTexts() const { return Dialogs::shownTexts(); }
+    // The window the box of shownTexts()[index] was shown on.
+    QWidget* shownParent(int index) const { return Dialogs::shownParent(index); }
 
     std::string programFile(const std::string& name) const { return ctx.programDir + name; }
 

@@ -1,0 +1,108 @@
+#include "roms/archive_directory.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <zip.h>
+
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+namespace zarn {
+
+namespace {
+
+bool endsWith(const std::string& text, const char* suffix) {
+    const std::string_view s(suffix);
+    return text.size() >= s.size() && text.compare(text.size() - s.size(), s.size(), s) == 0;
+}
+
+ArchiveDirectory readZip(const std::string& path) {
+    ArchiveDirectory dir;
+    int code = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &code);
+    if (!archive) {
+        zip_error_t error;
+        zip_error_init_with_code(&error, code);
+        dir.error = zip_error_strerror(&error);
+        zip_error_fini(&error);
+        return dir;
+    }
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    dir.entries.reserve(count > 0 ? static_cast<size_t>(count) : 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
+            continue;
+        dir.entries.push_back({st.name, (st.valid & ZIP_STAT_SIZE) ? static_cast<std::int64_t>(st.size) : 0});
+    }
+    zip_discard(archive);
+    dir.readable = true;
+    return dir;
+}
+
+ArchiveDirectory readOther(const std::string& path) {
+    ArchiveDirectory dir;
+    const std::unique_ptr<archive, decltype(&archive_read_free)> a(archive_read_new(), archive_read_free);
+    archive_read_support_format_7zip(a.get());
+    archive_read_support_format_zip(a.get());
+    if (archive_read_open_filename(a.get(), path.c_str(), 1 << 16) != ARCHIVE_OK) {
+        dir.error = archive_error_string(a.get()) ? archive_error_string(a.get()) : "cannot be opened";
+        return dir;
+    }
+    archive_entry* entry = nullptr;
+    int status;
+    // Going to the next header skips the data; a 7z listing skips without unpacking.
+    while ((status = archive_read_next_header(a.get(), &entry)) == ARCHIVE_OK || status == ARCHIVE_WARN) {
+        if (archive_entry_filetype(entry) != AE_IFREG)
+            continue;
+        const char* name = archive_entry_pathname(entry);
+        dir.entries.push_back({name ? name : "", archive_entry_size_is_set(entry) ? archive_entry_size(entry) : 0});
+    }
+    if (status != ARCHIVE_EOF) {
+        dir.error = archive_error_string(a.get()) ? archive_error_string(a.get()) : "its directory is damaged";
+        dir.entries.clear();
+        return dir;
+    }
+    dir.readable = true;
+    return dir;
+}
+
+} // namespace
+
+bool ArchiveDirectory::holds(const std::string& name) const { return sizeOf(name) >= 0; }
+
+std::int64_t ArchiveDirectory::sizeOf(const std::string& name) const {
+    for (const ArchiveEntry& e : entries)
+        if (e.name == name)
+            return e.size;
+    return -1;
+}
+
+ArchiveDirectory ReadArchiveDirectory(const std::string& path) {
+    return endsWith(path, ".zip") ? readZip(path) : readOther(path);
+}
+
+ArchiveDirectory ReadFolderDirectory(const std::string& path) {
+    namespace fs = std::filesystem;
+    ArchiveDirectory dir;
+    std::error_code ec;
+    fs::directory_iterator it(fs::path(path), ec);
+    for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
+        std::error_code statError;
+        if (!it->is_regular_file(statError))
+            continue;
+        const auto size = it->file_size(statError);
+        dir.entries.push_back({it->path().filename().string(), statError ? 0 : static_cast<std::int64_t>(size)});
+    }
+    if (ec) {
+        dir.error = ec.message();
+        dir.entries.clear();
+        return dir;
+    }
+    dir.readable = true;
+    return dir;
+}
+
+} // namespace zarn

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zarn {
+
+// One file in a ROM archive or folder: its name within it and its size when unpacked.
+struct ArchiveEntry {
+    std::string name;
+    std::int64_t size = 0;
+};
+
+// The directory of an archive, or why it could not be read.
+struct ArchiveDirectory {
+    bool readable = false;
+    std::string error; // the library's reason when not readable
+    std::vector<ArchiveEntry> entries;
+
+    // True when the directory holds a file of this name.
+    bool holds(const std::string& name) const;
+    // The size of that file, or -1.
+    std::int64_t sizeOf(const std::string& name) const;
+};
+
+// Reads the names and sizes of the files in an archive without unpacking any: a ".zip" with
+// libzip, anything else (".7z") with libarchive.
+ArchiveDirectory ReadArchiveDirectory(const std::string& path);
+
+// The regular files directly inside a folder, as a ROM set folder holds them.
+ArchiveDirectory ReadFolderDirectory(const std::string& path);
+
+} // namespace zarn

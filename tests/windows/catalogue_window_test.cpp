@@ -1,0 +1,160 @@
+// The machine catalogue seen from the windows: made by a refresh, kept by a failed one, read by
+// the information box, and never in the way when it is missing or damaged.
+#include "windows/window_fixture.h"
+
+#include "catalogue/catalogue_schema.h"
+#include "catalogue/machine_summary.h"
+#include "console/console_window.h"
+#include "mame/list_import_handlers.h"
+#include "settings/paths_dialog.h"
+#include "table/game_table_model.h"
+#include "table/table_file.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include <cstdlib>
+#include <filesystem>
+
+using namespace zarn;
+
+namespace {
+
+class CatalogueWindowTest : public WindowTest {
+protected:
+    ~CatalogueWindowTest() override {
+        ::unsetenv("FAKE_MAME_LISTXML_FILE");
+        ::unsetenv("FAKE_MAME_HANG_SECONDS");
+    }
+    std::string cataloguePath() const { return ctx.programDir + kCatalogueFileName; }
+    void refreshFrom(const std::string& fixture) {
+        w.SettingsFrm->MLocationEdit->setText(QString::fromStdString(test::fakeMamePath()));
+        ::setenv("FAKE_MAME_LISTXML_FILE", test::fixturePath(fixture).c_str(), 1);
+        run([&] { form->Readgames1Click(); });
+    }
+    int rowOf(const std::string& rom) const {
+        for (int r = 1; r < form->table().rowCount(); ++r)
+            if (form->table().cell(ColumnIndex("ROM"), r) == rom)
+                return r;
+        return 0;
+    }
+    // The information box's text once the selection has settled on the game's row.
+    QString boxFor(const std::string& rom) {
+        form->setCurrentRow(rowOf(rom));
+        form->GridTimerTimer();
+        return form->BioBox->toPlainText();
+    }
+    QStringList console() const { return w.ConsoleFrm->lines(); }
+};
+
+QString lastLine(const QString& text) { return text.section(QLatin1Char('\n'), -1); }
+
+} // namespace
+
+TEST_F(CatalogueWindowTest, RefreshMakesTheCatalogueThatTheInformationBoxReads) {
+    startUp();
+    refreshFrom("catalogue_087.xml");
+    ASSERT_TRUE(form->TableReady);
+    ASSERT_TRUE(std::filesystem::exists(cataloguePath()));
+    EXPECT_FALSE(std::filesystem::exists(cataloguePath() + ".new"));
+    EXPECT_TRUE(form->catalogue().ready()) << form->catalogue().problem();
+
+    // The texts it always showed, then one line of what MAME says.
+    form->table().setCell(ColumnIndex("Bio"), rowOf("pacman"), "A story.");
+    EXPECT_EQ(boxFor("pacman"), QStringLiteral("\nA story.\nEmulation: good; color good; sound good. 2 players, "
+                                               "joy4way, 1 button. Screen: vertical raster 224x288."));
+    EXPECT_EQ(lastLine(boxFor("neogeo")), QStringLiteral("Emulation: good; color good; sound good. 2 players, "
+                                                         "joy8way, 4 buttons. Screen: horizontal raster 320x224. "
+                                                         "BIOS."));
+    EXPECT_TRUE(lastLine(boxFor("kinst")).endsWith(QStringLiteral("Needs a CHD.")));
+    // Table cells are decoded like the catalogue's texts.
+    EXPECT_EQ(form->table().cell(ColumnIndex("Description"), rowOf("zed")), "Tom & Jerry <prototype> \"Zed\" '99");
+    EXPECT_EQ(form->table().cell(ColumnIndex("Manufacturer"), rowOf("kinst")), "Rare & Nintendo!");
+}
+
+TEST_F(CatalogueWindowTest, FailedRefreshKeepsTheCatalogueAndANewOneReplacesIt) {
+    startUp();
+    refreshFrom("catalogue_087.xml");
+    ASSERT_TRUE(form->catalogue().machine("puckman"));
+    const std::string before = dir.read("program/" + std::string(kCatalogueFileName));
+
+    // MAME does not finish in time: the old catalogue stays as it was.
+    ::setenv("FAKE_MAME_HANG_SECONDS", "60", 1);
+    run([&] { readGameList(*form, 1); });
+    ::unsetenv("FAKE_MAME_HANG_SECONDS");
+    EXPECT_FALSE(form->TableReady);
+    EXPECT_EQ(dir.read("program/" + std::string(kCatalogueFileName)), before);
+    EXPECT_FALSE(std::filesystem::exists(cataloguePath() + ".new"));
+    EXPECT_TRUE(form->catalogue().machine("puckman"));
+
+    // A complete refresh replaces it, and the program reads the new one without a restart.
+    refreshFrom("mame0251/catalogue.xml");
+    EXPECT_TRUE(form->TableReady);
+    EXPECT_FALSE(form->catalogue().oldShape());
+    EXPECT_TRUE(form->catalogue().machine("puckman"));
+    EXPECT_FALSE(form->catalogue().machine("neogeo"));
+    EXPECT_TRUE(form->catalogue().machine("namco51")->isDevice);
+    // Devices are in the catalogue, never rows of the table.
+    EXPECT_EQ(rowOf("namco51"), 0);
+}
+
+TEST_F(CatalogueWindowTest, StartUpWithADamagedOrMissingCatalogueLoadsTheTable) {
+    GameTable saved;
+    saved.setRowCount(2);
+    saved.setCell(ColumnIndex("ROM"), 1, "pacman");
+    saved.setCell(ColumnIndex("Info"), 1, "Info text");
+    WriteTableDataFile(saved, ctx.tableDataPath());
+
+    struct Case {
+        const char* what;
+        const char* content; // no file when null
+        const char* console;
+    };
+    const Case cases[] = {
+        {"missing", nullptr, nullptr},
+        {"damaged", "this is not a database, nor was it ever one\n", " is damaged (not a catalogue: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.content)
+            dir.write("program/" + std::string(kCatalogueFileName), c.content);
+        startUp();
+        EXPECT_TRUE(shownTexts().isEmpty());
+        EXPECT_EQ(form->statusText(0), QStringLiteral("Gamelist loaded"));
+        EXPECT_TRUE(form->TableReady);
+        EXPECT_EQ(form->table().cell(ColumnIndex("ROM"), 1), "pacman");
+        if (c.console) {
+            ASSERT_EQ(console().size(), 1);
+            EXPECT_TRUE(console()[0].startsWith(QString::fromStdString(cataloguePath() + c.console))) << console()[0].toStdString();
+            EXPECT_TRUE(console()[0].endsWith(QStringLiteral(": refresh the game list to make it again")));
+        } else {
+            EXPECT_TRUE(console().isEmpty());
+        }
+        EXPECT_EQ(boxFor("pacman"), QStringLiteral("Info text\n") + QString::fromStdString(MachineSummaryUnavailable()));
+        EXPECT_EQ(MachineSummaryUnavailable(), "Refresh the game list to see what MAME says about this machine.");
+    }
+}
+
+// With today's MAME the ROM check uses the catalogue: a machine that needs no file is there
+// without an archive, a set in a folder is found, and only sets that need files are missing.
+TEST_F(CatalogueWindowTest, RomCheckWithTodaysMameUsesTheCatalogue) {
+    startUp();
+    const std::string roms = dir.folder() + "roms";
+    dir.write("roms/galaga/anything.bin", "1234");
+    const std::string mame = test::writeModernMame(dir, "modern/mame", test::showconfigWith({{"rompath", roms}}));
+    w.SettingsFrm->MLocationEdit->setText(QString::fromStdString(mame));
+    ::setenv("FAKE_MAME_LISTXML_FILE", test::fixturePath("mame0251/catalogue.xml").c_str(), 1);
+    run([&] { form->Readgames1Click(); });
+    ASSERT_TRUE(form->catalogue().ready()) << form->catalogue().problem();
+
+    run([&] { form->Checkexistance1Click(); });
+    auto status = [&](const char* set) { return form->table().cell(ColumnIndex("Status"), rowOf(set)); };
+    EXPECT_EQ(status("pong"), "0");
+    EXPECT_EQ(form->table().cell(ColumnIndex("RomSize"), rowOf("pong")), "0.00Kb");
+    EXPECT_EQ(status("galaga"), "0");
+    EXPECT_EQ(status("pacman"), "4");
+    EXPECT_TRUE(console().contains(QStringLiteral("pacman")));
+    EXPECT_FALSE(console().contains(QStringLiteral("pong")));
+    EXPECT_FALSE(console().contains(QStringLiteral("pong.zip")));
+}
+
