@@ -5,39 +5,11 @@
 #include "media/catver_ini.h"
 #include "table/game_table.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace zarn::fuzz {
-
-namespace {
-
-// Names before '=' on the file's lines, so that rows meet them, some in upper case.
-std::vector<std::string> namesOf(std::string_view data) {
-    std::vector<std::string> names;
-    size_t pos = 0;
-    while (names.size() < 12 && pos < data.size()) {
-        size_t end = data.find('\n', pos);
-        if (end == std::string_view::npos)
-            end = data.size();
-        const std::string_view line = data.substr(pos, end - pos);
-        const size_t eq = line.find('=');
-        if (eq != std::string_view::npos && eq > 0 && eq < 64) {
-            std::string name(line.substr(0, eq));
-            std::erase_if(name, [](char c) { return c == ' ' || c == '\t'; });
-            if (names.size() % 2)
-                std::transform(name.begin(), name.end(), name.begin(),
-                               [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 0x20) : c; });
-            names.push_back(std::move(name));
-        }
-        pos = end + 1;
-    }
-    return names;
-}
-
-} // namespace
 
 void checkCatverIni(std::string_view data) {
     AppContext ctx;
@@ -46,7 +18,7 @@ void checkCatverIni(std::string_view data) {
     writeFile(ctx.programDir + "catver.ini", data);
 
     std::vector<std::string> names = {"pacman", "PACMAN", "", "never_in_the_file"};
-    for (std::string& name : namesOf(data))
+    for (std::string& name : keysOf(data))
         names.push_back(std::move(name));
     GameTable table;
     table.clearGameRows();

@@ -3,6 +3,7 @@
 #include "app/context.h"
 #include "app/paths.h"
 #include "app/ui.h"
+#include "core/blanks.h"
 #include "settings/ini_file.h"
 #include "table/game_table.h"
 
@@ -20,14 +21,6 @@ std::string lowerCase(std::string_view text) {
     return lower;
 }
 
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
-        text.remove_suffix(1);
-    return text;
-}
-
 bool hasBlankOrControl(std::string_view text) {
     return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) <= 0x20; });
 }
@@ -41,12 +34,12 @@ bool hasControl(std::string_view text) {
 
 // One line inside the Category section.
 void takeLine(std::string_view line, CatverCategories& out) {
-    line = trimmed(line);
+    line = TrimBlanks(line);
     if (line.empty() || line.front() == ';')
         return;
     const size_t eq = line.find('=');
-    const std::string_view key = eq == std::string_view::npos ? std::string_view() : trimmed(line.substr(0, eq));
-    const std::string_view value = eq == std::string_view::npos ? std::string_view() : trimmed(line.substr(eq + 1));
+    const std::string_view key = eq == std::string_view::npos ? std::string_view() : TrimBlanks(line.substr(0, eq));
+    const std::string_view value = eq == std::string_view::npos ? std::string_view() : TrimBlanks(line.substr(eq + 1));
     if (key.empty() || value.empty() || hasBlankOrControl(key) || hasControl(value) ||
         value.size() > kMaxCategoryLength) {
         ++out.badLines;
@@ -65,12 +58,12 @@ CatverCategories ReadCatverIni(const std::string& path) {
     while (at < text.size()) {
         const size_t lf = text.find('\n', at);
         const size_t end = lf == std::string::npos ? text.size() : lf;
-        const std::string_view line = trimmed(std::string_view(text).substr(at, end - at));
+        const std::string_view line = TrimBlanks(std::string_view(text).substr(at, end - at));
         at = end + 1;
         if (!line.empty() && line.front() == '[') {
             const size_t close = line.find(']');
             if (close != std::string_view::npos) {
-                inCategory = lowerCase(trimmed(line.substr(1, close - 1))) == "category";
+                inCategory = lowerCase(TrimBlanks(line.substr(1, close - 1))) == "category";
                 continue;
             }
         }

@@ -3,6 +3,7 @@
 #include "app/context.h"
 #include "app/error.h"
 #include "app/paths.h"
+#include "core/blanks.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -15,17 +16,9 @@ namespace zarn {
 
 namespace {
 
-std::string_view trimmed(std::string_view line) {
-    while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
-        line.remove_prefix(1);
-    while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r'))
-        line.remove_suffix(1);
-    return line;
-}
-
 // Takes one line of the file (cut at the longest name plus one, so an endless line is still damage).
 void takeLine(std::string_view line, bool cut, FavouritesFile& out) {
-    line = trimmed(line);
+    line = TrimBlanks(line);
     if (line.empty() && !cut)
         return;
     if (cut || out.favourites.size() >= Favourites::kMaxNames || !out.favourites.set(line, true))

@@ -1,5 +1,8 @@
 #include "tools/view_filter.h"
 
+#include "catalogue/machine_facts.h"
+#include "core/blanks.h"
+
 #include <algorithm>
 #include <set>
 
@@ -14,27 +17,19 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
            });
 }
 
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
-        text.remove_suffix(1);
-    return text;
-}
-
 constexpr std::string_view kSubSeparator = " / ";
 
 // The key of a category cell: a view of the cell itself unless a marker has to be left out, when
 // it is made in scratch.
 std::string_view categoryKeyOf(std::string_view cell, std::string& scratch) {
     constexpr std::string_view marker = "* Mature *";
-    cell = trimmed(cell);
+    cell = TrimBlanks(cell);
     if (cell.find(marker) == std::string_view::npos)
         return cell;
     scratch.assign(cell);
     for (size_t at = scratch.find(marker); at != std::string::npos; at = scratch.find(marker))
         scratch.erase(at, marker.size());
-    return trimmed(scratch);
+    return TrimBlanks(scratch);
 }
 
 // Lets the map of categories be asked with a view of a cell, without making a string per row.
@@ -77,6 +72,21 @@ DriverStatus DriverStatusFrom(std::string_view text) {
     if (equalsNoCase(text, "preliminary"))
         return DriverStatus::Preliminary;
     return DriverStatus::Unknown;
+}
+
+MachineFlagMap ViewFlagsOf(const std::vector<MachineFlags>& machines) {
+    MachineFlagMap flags;
+    flags.reserve(machines.size());
+    for (const MachineFlags& m : machines) {
+        MachineViewFlags f;
+        f.isClone = !m.cloneOf.empty();
+        f.isMechanical = m.isMechanical;
+        f.isBiosOrDevice = m.isBios || m.isDevice || !m.runnable;
+        f.driver = DriverStatusFrom(m.driverStatus);
+        f.players = m.players;
+        flags.emplace(m.name, f);
+    }
+    return flags;
 }
 
 bool FiltersNarrow(const ViewFilters& f) {

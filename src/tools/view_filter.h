@@ -32,6 +32,11 @@ struct MachineViewFlags {
 // The flags of every machine, by ROM name.
 using MachineFlagMap = std::unordered_map<std::string, MachineViewFlags>;
 
+struct MachineFlags;
+// The flags as the catalogue reads them for all machines at once. A machine MAME cannot run on its
+// own counts with the BIOS sets and devices.
+MachineFlagMap ViewFlagsOf(const std::vector<MachineFlags>& machines);
+
 // Whether the filters narrow the table at all (a filter text without a letter or digit does not).
 bool FiltersNarrow(const ViewFilters& filters);
 

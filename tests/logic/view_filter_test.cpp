@@ -1,3 +1,4 @@
+#include "catalogue/machine_facts.h"
 #include "tools/view_filter.h"
 
 #include <gtest/gtest.h>
@@ -199,4 +200,35 @@ TEST(ViewFilterText, CountsAndKeys) {
     EXPECT_EQ(DriverStatusFrom("preliminary"), DriverStatus::Preliminary);
     EXPECT_EQ(DriverStatusFrom(""), DriverStatus::Unknown);
     EXPECT_EQ(DriverStatusFrom("goodish"), DriverStatus::Unknown);
+}
+
+TEST(ViewFilterFlags, FromTheCatalogue) {
+    std::vector<MachineFlags> machines(5);
+    machines[0].name = "pacman";
+    machines[0].driverStatus = "good";
+    machines[0].players = 2;
+    machines[1].name = "puckman";
+    machines[1].cloneOf = "pacman";
+    machines[1].driverStatus = "imperfect";
+    machines[2].name = "neogeo";
+    machines[2].isBios = true;
+    machines[3].name = "z80";
+    machines[3].isDevice = true;
+    machines[3].runnable = false;
+    machines[4].name = "fruitm";
+    machines[4].isMechanical = true;
+    machines[4].driverStatus = "preliminary";
+    const MachineFlagMap flags = ViewFlagsOf(machines);
+    ASSERT_EQ(flags.size(), 5u);
+    const auto& pacman = flags.at("pacman");
+    EXPECT_FALSE(pacman.isClone || pacman.isMechanical || pacman.isBiosOrDevice);
+    EXPECT_EQ(pacman.driver, DriverStatus::Good);
+    EXPECT_EQ(pacman.players, 2);
+    EXPECT_TRUE(flags.at("puckman").isClone);
+    EXPECT_EQ(flags.at("puckman").driver, DriverStatus::Imperfect);
+    EXPECT_EQ(flags.at("puckman").players, -1);
+    EXPECT_TRUE(flags.at("neogeo").isBiosOrDevice);
+    EXPECT_TRUE(flags.at("z80").isBiosOrDevice);
+    EXPECT_TRUE(flags.at("fruitm").isMechanical);
+    EXPECT_EQ(flags.at("fruitm").driver, DriverStatus::Preliminary);
 }
