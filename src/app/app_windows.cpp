@@ -15,6 +15,7 @@ AppWindows createAppWindows(const zarn::AppContext& ctx) {
     w.Form1 = new TForm1(ctx);
     w.SettingsFrm = new TSettingsFrm(w.Form1, w.Form1->context(), *w.Form1);
     w.AboutFrm = new TAboutFrm(w.Form1);
+    w.AboutFrm->setFilesLocation(w.Form1->context());
     w.ExtractForm = new TExtractForm(w.Form1);
     w.ConsoleFrm = new TConsoleFrm(w.Form1);
     w.MAMEOpts = new TMAMEOpts(w.Form1, w.Form1->context());

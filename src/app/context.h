@@ -7,18 +7,38 @@ namespace zarn {
 // Where the program keeps its files. Windows and logic receive one of these so that tests can
 // point every file at a fresh folder of their own.
 struct AppContext {
-    std::string programDir;  // ends with '/': zarn.ini, zarn_data.dat, nplayers.ini live here
+    std::string programDir;  // ends with '/': the executable's folder
     std::string programName; // file name of the executable, e.g. "zarn"
     std::string tempDir;     // ends with '/': capture and log files
+    // Both end with '/', or stay empty for a portable copy, whose files all live in programDir.
+    std::string configDir; // zarn.ini
+    std::string dataDir;   // zarn_data.dat and the other files the user keeps, nplayers.ini
 
-    // The executable's own path with its extension replaced by ".ini" (or ".ini" appended).
+    // Where zarn.ini lives, and where the table and the user's other files live.
+    const std::string& configFolder() const { return configDir.empty() ? programDir : configDir; }
+    const std::string& dataFolder() const { return dataDir.empty() ? programDir : dataDir; }
+    bool portable() const { return configDir.empty() && dataDir.empty(); }
+
+    // The executable's name with its extension replaced by ".ini" (or ".ini" appended).
     std::string settingsPath() const;
     // Column widths always live in "zarn.ini", whatever the executable is called.
-    std::string columnSizesPath() const { return programDir + "zarn.ini"; }
-    std::string tableDataPath() const { return programDir + "zarn_data.dat"; }
+    std::string columnSizesPath() const { return configFolder() + "zarn.ini"; }
+    std::string tableDataPath() const { return dataFolder() + "zarn_data.dat"; }
+    std::string dataFilePath(const std::string& name) const { return dataFolder() + name; }
 
-    // The defaults: the executable's folder and the system's temporary folder.
+    // The running program's context (see forProgram).
     static AppContext fromApplication();
+    // A program at exePath: portable when its folder is writable and not one of the system's
+    // program folders, so everything stays beside it; otherwise installed, with its files in the
+    // user's XDG folders ($XDG_CONFIG_HOME/zarn/ and $XDG_DATA_HOME/zarn/), made when missing.
+    static AppContext forProgram(const std::string& exePath, const std::string& tempDir);
 };
+
+// Whether the user may write into a folder. For root, which may write anywhere, the folder's
+// write bits decide, so that a folder made read-only reads as such for every user.
+bool isWritableFolder(const std::string& folder);
+
+// Folders where installed programs live (/usr/bin, /usr/games, ...): never a portable copy's.
+bool isSystemProgramFolder(const std::string& folder);
 
 } // namespace zarn

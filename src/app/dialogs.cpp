@@ -17,6 +17,7 @@ struct State {
     std::deque<std::pair<QString, QString>> fileNames;
     QStringList texts;
     QList<QPointer<QWidget>> parents; // the last texts.size() belong to texts, in order
+    QStringList starts;
 };
 State& state() {
     static State s;
@@ -64,19 +65,38 @@ void showMessage(QWidget* parent, const QString& text) {
     QMessageBox::information(parent, kTitle, text);
 }
 
+namespace {
+// Automatic mode: records the dialog and takes its queued answer.
+QString automaticAnswer(QWidget* parent, const QString& caption, const QString& start, QString* selectedFilter) {
+    record(parent, caption);
+    state().starts << start;
+    if (state().fileNames.empty())
+        return {};
+    auto [path, filter] = state().fileNames.front();
+    state().fileNames.pop_front();
+    if (selectedFilter && !filter.isEmpty())
+        *selectedFilter = filter;
+    return path;
+}
+} // namespace
+
 QString getSaveFileName(QWidget* parent, const QString& caption, const QString& filters,
-                        QString* selectedFilter) {
-    if (state().automatic) {
-        record(parent, caption);
-        if (state().fileNames.empty())
-            return {};
-        auto [path, filter] = state().fileNames.front();
-        state().fileNames.pop_front();
-        if (selectedFilter)
-            *selectedFilter = filter;
-        return path;
-    }
-    return QFileDialog::getSaveFileName(parent, caption, QString(), filters, selectedFilter);
+                        QString* selectedFilter, const QString& startFolder) {
+    if (state().automatic)
+        return automaticAnswer(parent, caption, startFolder, selectedFilter);
+    return QFileDialog::getSaveFileName(parent, caption, startFolder, filters, selectedFilter);
+}
+
+QString getOpenFileName(QWidget* parent, const QString& caption, const QString& start) {
+    if (state().automatic)
+        return automaticAnswer(parent, caption, start, nullptr);
+    return QFileDialog::getOpenFileName(parent, caption, start);
+}
+
+QString getExistingDirectory(QWidget* parent, const QString& caption, const QString& start) {
+    if (state().automatic)
+        return automaticAnswer(parent, caption, start, nullptr);
+    return QFileDialog::getExistingDirectory(parent, caption, start);
 }
 
 void setAutomatic(bool automatic) { state().automatic = automatic; }
@@ -85,12 +105,14 @@ void queueAnswer(bool yes) { state().answers.push_back(yes); }
 void queueSaveFileName(const QString& path, const QString& filter) {
     state().fileNames.emplace_back(path, filter);
 }
+void queueFileName(const QString& path) { state().fileNames.emplace_back(path, QString()); }
 QStringList& shownTexts() { return state().texts; }
 QWidget* shownParent(qsizetype index) {
     const auto& parents = state().parents;
     const qsizetype at = index + parents.size() - state().texts.size();
     return index >= 0 && index < state().texts.size() && at >= 0 ? parents[at].data() : nullptr;
 }
+QStringList& fileDialogStarts() { return state().starts; }
 void reset() {
     const bool automatic = state().automatic;
     state() = State();

@@ -18,15 +18,24 @@ QWidget* windowInUse(QWidget* fallback = nullptr);
 // A Yes/No question; only No returns false (Esc answers No).
 bool askYesNo(QWidget* parent, const QString& text);
 void showMessage(QWidget* parent, const QString& text);
-// A save-file dialog; returns the chosen path and filter, or an empty path when cancelled.
+// A save-file dialog opening in startFolder; returns the chosen path and filter, or an empty
+// path when cancelled.
 QString getSaveFileName(QWidget* parent, const QString& caption, const QString& filters,
-                        QString* selectedFilter);
+                        QString* selectedFilter, const QString& startFolder = {});
+// Dialogs choosing an existing file or folder, opening at start (a file is preselected); an
+// empty text when cancelled.
+QString getOpenFileName(QWidget* parent, const QString& caption, const QString& start);
+QString getExistingDirectory(QWidget* parent, const QString& caption, const QString& start);
 
 // Test support.
 void setAutomatic(bool automatic);
 bool isAutomatic();
 void queueAnswer(bool yes);
+// The next answer of any file dialog: a path (empty = cancelled) and, for a save, its type.
 void queueSaveFileName(const QString& path, const QString& filter);
+void queueFileName(const QString& path);
+// Where each file dialog seen in automatic mode would have opened, oldest first.
+QStringList& fileDialogStarts();
 // Every question and message seen in automatic mode, oldest first.
 QStringList& shownTexts();
 // The parent the box of shownTexts()[index] was given; null when it had none or is gone.

@@ -20,6 +20,7 @@
 #include "tools/table_tools.h"
 
 #include <QApplication>
+#include <QDockWidget>
 #include <QGraphicsDropShadowEffect>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -92,6 +93,9 @@ void TForm1::attachWindows(TSettingsFrm* settings, TAboutFrm* about, TExtractFor
     HelpFrm = help;
     connect(ConsoleFrm, &TConsoleFrm::shown, this, [this] { ShowConsole->setChecked(true); });
     connect(ConsoleFrm, &TConsoleFrm::hidden, this, [this] { ShowConsole->setChecked(false); });
+    ConsoleFrm->setDockHost(ConsoleDock);
+    connect(ConsoleFrm, &TConsoleFrm::dockRequested, this, &TForm1::DockConsole1Click);
+    connect(ConsoleFrm, &TConsoleFrm::dockedChanged, DockConsole1, &QAction::setChecked);
     connect(LegendFrm, &TLegendFrm::openChanged, LegendBtn, &QAction::setChecked);
 }
 
@@ -132,6 +136,10 @@ void TForm1::buildMenus() {
         ShowConsole->setChecked(!ShowConsole->isChecked());
         ShowConsoleClick();
     });
+    DockConsole1 = other->addAction(QStringLiteral("&Dock MAME Output"));
+    DockConsole1->setObjectName(QStringLiteral("DockConsole1"));
+    DockConsole1->setCheckable(true);
+    connect(DockConsole1, &QAction::triggered, this, [this](bool docked) { DockConsole1Click(docked); });
     DisplayGameStatistics1 = add(other, "DisplayGameStatistics1", QStringLiteral("Display Game &Statistics"),
                                  &TForm1::DisplayGameStatistics1Click);
     DisplayGameStatistics1->setIcon(toolIcon(3));
@@ -297,6 +305,15 @@ void TForm1::buildCentre() {
     Splitter1->setStretchFactor(1, 1);
     Splitter1->setSizes({450, 352});
     setCentralWidget(Splitter1);
+
+    // The docked console's place: below the grid and the picture panel, outside the central
+    // widget, so that what disables the table during a refresh leaves the console usable.
+    ConsoleDock = new QDockWidget(this);
+    ConsoleDock->setObjectName(QStringLiteral("ConsoleDock"));
+    ConsoleDock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    ConsoleDock->setTitleBarWidget(new QWidget(ConsoleDock));
+    addDockWidget(Qt::BottomDockWidgetArea, ConsoleDock);
+    ConsoleDock->hide();
 }
 
 void TForm1::buildStatusBar() {
@@ -456,6 +473,7 @@ void TForm1::FormShow() {
     LoadColumnWidths();
     table_.setColumnWidth(zarn::ColumnIndex("Status"), 18);
     SetBioInfoHidden(true);
+    RestoreConsoleDock();
     noteUnreadableCatalogue();
 }
 
@@ -536,7 +554,7 @@ void TForm1::DefineSettings1Click() { SettingsFrm->exec(); }
 void TForm1::SaveTableDataNow1Click() { SaveTableData(); }
 
 void TForm1::ShowConsoleClick() {
-    if (ConsoleFrm->isVisible())
+    if (ConsoleFrm->isOpen())
         ConsoleFrm->hide();
     else
         ConsoleFrm->show();

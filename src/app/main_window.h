@@ -13,8 +13,10 @@
 #include <QMainWindow>
 
 #include <array>
+#include <memory>
 
 class QAction;
+class QDockWidget;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -33,6 +35,9 @@ class TMAMEOpts;
 class TVerForm;
 class TLegendFrm;
 class THelpFrm;
+namespace zarn {
+class PictureArchives;
+}
 
 // The main window. It owns the game table, the status bar, the timers and TableReady, and is the
 // Ui through which the logic reaches the user. Controls carry their designer names; handlers are
@@ -96,6 +101,10 @@ public:
     void Checkexistance1Click();
     void Verify1Click();
     void ShowConsoleClick();
+    // Docks the console below the grid or gives it back its own window, and keeps the choice.
+    void DockConsole1Click(bool docked);
+    // Puts the console where the settings say it was left.
+    void RestoreConsoleDock();
     void DisplayGameStatistics1Click();
     void SaveColumnSizes1Click();
     void LoadColumnWidths();
@@ -156,6 +165,7 @@ public:
     QLabel* ImgLbl;
     QPlainTextEdit* BioBox;
     QSplitter* Splitter1;
+    QDockWidget* ConsoleDock; // holds the console when it is docked
     QSplitter* Splitter2;
     QTimer* GridTimer;
     QTimer* proctimer;
@@ -173,6 +183,7 @@ public:
     QAction* Checkexistance1;
     QAction* Verify1;
     QAction* ShowConsole; // its tool-bar button is ConsoleTbtn
+    QAction* DockConsole1;
     QAction* DisplayGameStatistics1;
     QAction* SaveColumnSizes1;
     QAction* autosaveplayedfield1;
@@ -200,7 +211,7 @@ private:
 
     zarn::AppContext ctx_;
     zarn::GameTable table_;
-    zarn::CatalogueShelf catalogue_{ctx_.programDir + zarn::kCatalogueFileName};
+    zarn::CatalogueShelf catalogue_{ctx_.dataFilePath(zarn::kCatalogueFileName)};
     zarn::GameMonitor emulator_;
     GameTableModel* model_;
     std::array<QLabel*, 3> statusPanels_{};
@@ -212,4 +223,6 @@ private:
     LongWork longWork_ = LongWork::None;
     // The user chose to stop the long work and close; its wait on MAME ends at once.
     bool stopRequested_ = false;
+    // The picture zips' indexes, kept between lookups.
+    std::shared_ptr<zarn::PictureArchives> pictureArchives_;
 };

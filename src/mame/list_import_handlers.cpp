@@ -236,7 +236,7 @@ void readGameList(TForm1& form, std::optional<int> limitSeconds) {
     // The machine catalogue is filled in the same pass, into a file of its own that replaces the
     // old catalogue only when the list proves whole.
     CatalogueWriter catalogue;
-    if (catalogue.begin(form.context().programDir + kCatalogueFileName))
+    if (catalogue.begin(form.context().dataFilePath(kCatalogueFileName)))
         parser.setLineSink(&catalogue);
     parser.parseAll(reader);
     reader.close();

@@ -1,5 +1,7 @@
 #include "media/about_window.h"
 
+#include "app/context.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
@@ -43,12 +45,32 @@ TAboutFrm::TAboutFrm(QWidget* owner)
     Label2->adjustSize();
     Label2->move(8, height() - 8 - Label2->height());
 
+    FilesLbl = new QLabel(this);
+    FilesLbl->setObjectName(QStringLiteral("FilesLbl"));
+    FilesLbl->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    FilesLbl->setGeometry(8, 34, width() - 16, Label2->y() - 38);
+    FilesLbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
     BitBtn1 = new QPushButton(QStringLiteral("Close"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setDefault(true);
     BitBtn1->resize(75, 25);
     BitBtn1->move(width() - 8 - BitBtn1->width(), height() - 8 - BitBtn1->height());
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TAboutFrm::setFilesLocation(const zarn::AppContext& ctx) {
+    const QString full = ctx.portable()
+        ? QStringLiteral("Files beside the program:\n") + QString::fromStdString(ctx.programDir)
+        : QStringLiteral("Settings: ") + QString::fromStdString(ctx.configFolder()) +
+              QStringLiteral("\nData: ") + QString::fromStdString(ctx.dataFolder());
+    // A long path is shortened in its middle; the tooltip keeps it whole.
+    const QFontMetrics metrics(FilesLbl->font());
+    QStringList lines = full.split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        line = metrics.elidedText(line, Qt::ElideMiddle, FilesLbl->width());
+    FilesLbl->setText(lines.join(QLatin1Char('\n')));
+    FilesLbl->setToolTip(full);
 }
 
 void TAboutFrm::reject() {}

@@ -2,6 +2,10 @@
 
 #include <QDialog>
 
+namespace zarn {
+struct AppContext;
+}
+
 class QLabel;
 class QPushButton;
 
@@ -14,6 +18,10 @@ public:
     QLabel* Label1;
     QLabel* Label2;
     QPushButton* BitBtn1;
+    // Which folders hold the settings and the table: beside the program, or the user's own.
+    QLabel* FilesLbl;
+
+    void setFilesLocation(const zarn::AppContext& ctx);
 
 public slots:
     // Esc and the window manager's close request end a dialog through here; this one ignores them.

@@ -23,7 +23,7 @@ std::string lowerCase(std::string text) {
 } // namespace
 
 bool ParseNPlayersIni(GameTable& table, const AppContext& ctx, Ui& ui) {
-    const std::string path = ctx.programDir + "nplayers.ini";
+    const std::string path = ctx.dataFilePath("nplayers.ini");
     const int romColumn = ColumnIndex("ROM");
     const int playersColumn = ColumnIndex("Players");
     if (entryKind(path) != EntryKind::File) {

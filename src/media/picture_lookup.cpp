@@ -1,6 +1,7 @@
 #include "media/picture_lookup.h"
 
 #include "app/paths.h"
+#include "media/picture_archive.h"
 #include "settings/path_settings.h"
 #include "table/game_table.h"
 
@@ -43,15 +44,19 @@ std::string cellOf(const GameTable& table, std::string_view header, int row) {
     return table.cell(column, row);
 }
 
+std::string joined(const std::string& folder, const std::string& name) {
+    std::string base = folder;
+    if (base.empty() || !isPathSeparator(base.back()))
+        base += '/';
+    return base + name;
+}
+
 std::string findWithName(const std::string& folder, const std::string& name,
                          const std::vector<std::string_view>& exts, const FileTest& exists) {
     // An empty name would only test bare extensions (".jpg") where nothing belongs.
     if (name.empty())
         return {};
-    std::string base = folder;
-    if (base.empty() || !isPathSeparator(base.back()))
-        base += '/';
-    base += name;
+    const std::string base = joined(folder, name);
     for (std::string_view ext : exts) {
         std::string path = base + std::string(ext);
         if (exists(path))
@@ -73,6 +78,58 @@ std::string FindPicture(const GameTable& table, int row, const std::string& fold
 
 std::string PictureCaption(std::string_view path) {
     return std::string(path.substr(folderOf(path).size()));
+}
+
+std::string PictureZipFor(const std::string& folder) {
+    std::string path = folder;
+    while (path.size() > 1 && isPathSeparator(path.back()))
+        path.pop_back();
+    if (path.empty() || isPathSeparator(path.back()))
+        return {};
+    const bool isZip = path.size() > 4 && path.compare(path.size() - 4, 4, ".zip") == 0;
+    return isZip ? path : path + ".zip";
+}
+
+namespace {
+
+PictureSource findInMameLayouts(const std::string& folder, const std::string& name,
+                                const PathSettings& types, PictureArchives& archives) {
+    if (name.empty() || folder.empty())
+        return {};
+    if (types.png) {
+        const std::string newest = NewestNumberedPicture(joined(folder, name));
+        if (!newest.empty())
+            return {newest, {}, name + "/" + PictureCaption(newest)};
+    }
+    const std::string zip = PictureZipFor(folder);
+    if (zip.empty())
+        return {};
+    for (std::string_view ext : PictureExtensions(types)) {
+        const std::string entry = name + std::string(ext);
+        if (archives.contains(zip, entry))
+            return {zip, entry, entry};
+    }
+    if (types.png) {
+        const std::string entry = archives.newestNumbered(zip, name);
+        if (!entry.empty())
+            return {zip, entry, entry};
+    }
+    return {};
+}
+
+} // namespace
+
+PictureSource LocatePicture(const GameTable& table, int row, const std::string& folder,
+                            const PathSettings& types, PictureArchives& archives, const FileTest& exists) {
+    const std::string file = FindPicture(table, row, folder, types, exists);
+    if (!file.empty())
+        return {file, {}, PictureCaption(file)};
+    for (const char* header : {"ROM", "Clone Of"}) {
+        PictureSource source = findInMameLayouts(folder, cellOf(table, header, row), types, archives);
+        if (source.found())
+            return source;
+    }
+    return {};
 }
 
 } // namespace zarn

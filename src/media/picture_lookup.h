@@ -8,6 +8,7 @@
 namespace zarn {
 
 class GameTable;
+class PictureArchives;
 struct PathSettings;
 
 // The picture folder of a tab: 0 Snapshot, 1 Artwork, 2 Cabinet, 3 Flyer; empty for any other.
@@ -30,5 +31,26 @@ std::string FindPicture(const GameTable& table, int row, const std::string& fold
 
 // The file-name part of a path, as the picture's label shows it.
 std::string PictureCaption(std::string_view path);
+
+// Where a picture was found: a file, or an entry of a zip archive.
+struct PictureSource {
+    std::string file;    // the picture file, or the zip archive holding it
+    std::string entry;   // the entry's name inside the zip; empty for a file
+    std::string caption; // what the label under the picture shows
+    bool found() const { return !file.empty(); }
+};
+
+// The zip archive that stands for a picture folder: "snap.zip" beside "snap", or the folder box
+// itself when it names a .zip file.
+std::string PictureZipFor(const std::string& folder);
+
+// The picture of a row as FindPicture finds it; when that finds nothing, the places MAME and
+// picture packs keep pictures, for the row's set and then for its parent: the newest "NNNN.png"
+// in the folder "<folder>/<set>/", then the folder's zip holding "<set>.<type>" (ticked types in
+// FindPicture's order) or "<set>/NNNN.png". Numbered snapshots are PNG files, so they count only
+// while the ".png" box is ticked.
+PictureSource LocatePicture(const GameTable& table, int row, const std::string& folder,
+                            const PathSettings& types, PictureArchives& archives,
+                            const FileTest& exists = isRegularFile);
 
 } // namespace zarn

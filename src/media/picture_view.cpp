@@ -1,5 +1,7 @@
 #include "media/picture_view.h"
 
+#include <QBuffer>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 
@@ -20,6 +22,18 @@ bool PictureView::loadFile(const QString& path) {
     // Broken or absurdly large pictures come back as a null image (the reader's allocation limit
     // guards against the latter), never as a crash.
     QImageReader reader(path);
+    reader.setAutoTransform(true);
+    QImage image = reader.read();
+    setImage(image);
+    return !image.isNull();
+}
+
+bool PictureView::loadData(const QByteArray& data, const QString& name) {
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, QFileInfo(name).suffix().toLower().toLatin1());
+    reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(true);
     QImage image = reader.read();
     setImage(image);

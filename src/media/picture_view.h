@@ -17,6 +17,9 @@ public:
     // Decodes a picture file (JPEG, PNG, GIF, BMP, ICO) and shows it. A file that cannot be read
     // or decoded leaves the view empty; false then.
     bool loadFile(const QString& path);
+    // The same for a picture held in memory (an archive's entry); the name's extension tells the
+    // decoder, the content when it does not fit.
+    bool loadData(const QByteArray& data, const QString& name);
     void setBackground(const QColor& colour);
     QColor background() const { return background_; }
 

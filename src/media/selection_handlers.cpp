@@ -2,6 +2,7 @@
 #include "app/main_window.h"
 
 #include "catalogue/machine_summary.h"
+#include "media/picture_archive.h"
 #include "media/picture_lookup.h"
 #include "media/picture_view.h"
 #include "table/cell_text.h"
@@ -58,12 +59,20 @@ void TForm1::showImage(int col, int row) {
 
     const zarn::PathSettings settings = paths();
     const std::string folder = zarn::PictureFolder(settings, TabControl1->currentIndex());
-    const std::string file = zarn::FindPicture(table_, pictureRow_, folder, settings);
-    std::string caption;
-    if (!file.empty()) {
-        // A file that does not decode leaves the picture empty; its name still tells which one.
-        ImageEn1->loadFile(QFile::decodeName(QByteArray::fromStdString(file)));
-        caption = zarn::PictureCaption(file);
+    if (!pictureArchives_)
+        pictureArchives_ = std::make_shared<zarn::PictureArchives>();
+    const zarn::PictureSource source =
+        zarn::LocatePicture(table_, pictureRow_, folder, settings, *pictureArchives_);
+    const std::string& caption = source.caption;
+    if (source.found()) {
+        // A picture that does not decode leaves the view empty; its name still tells which one.
+        if (source.entry.empty()) {
+            ImageEn1->loadFile(QFile::decodeName(QByteArray::fromStdString(source.file)));
+        } else {
+            std::string bytes;
+            pictureArchives_->read(source.file, source.entry, bytes);
+            ImageEn1->loadData(QByteArray::fromStdString(bytes), QString::fromStdString(source.entry));
+        }
     } else {
         ImageEn1->setBackground(palette().color(QPalette::Window));
         ImageEn1->clear();

@@ -1,6 +1,7 @@
 #include "settings/path_settings.h"
 
 #include "app/context.h"
+#include "app/paths.h"
 #include "app/ui.h"
 #include "settings/ini_file.h"
 
@@ -38,7 +39,25 @@ void SaveSettings(const PathSettings& s, const AppContext& ctx, Ui& ui) {
     IniFile ini(ctx.settingsPath());
     WriteFields<PathSettings>(s, ini, kZarnSection, kFields);
     ini.save();
-    ui.setStatus(0, "Settings saved to " + ctx.programDir + "zarn.ini");
+    ui.setStatus(0, "Settings saved to " + ctx.configFolder() + "zarn.ini");
+}
+
+std::string BrowseStartPath(const std::string& text, bool forFolder, const std::string& home) {
+    std::string path = text;
+    const EntryKind kind = path.empty() ? EntryKind::Missing : entryKind(path);
+    if (kind == EntryKind::Folder || (kind == EntryKind::File && !forFolder))
+        return path;
+    while (!path.empty()) {
+        while (path.size() > 1 && isPathSeparator(path.back()))
+            path.pop_back();
+        path = folderOf(path);
+        // The file system's root tells the user less than home does.
+        if (path.size() <= 1)
+            break;
+        if (entryKind(path) == EntryKind::Folder)
+            return path;
+    }
+    return home;
 }
 
 } // namespace zarn

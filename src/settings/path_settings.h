@@ -40,4 +40,9 @@ PathSettings LoadSettings(const AppContext& ctx);
 // Throws Error("Unable to write to " + path) when the file cannot be written.
 void SaveSettings(const PathSettings& settings, const AppContext& ctx, Ui& ui);
 
+// Where a Browse button's dialog opens for a box holding text: the file or folder it names,
+// else the nearest folder above it that exists, else home. A dialog for a folder opens at the
+// folder of a file the box names.
+std::string BrowseStartPath(const std::string& text, bool forFolder, const std::string& home);
+
 } // namespace zarn

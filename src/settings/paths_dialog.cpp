@@ -6,6 +6,7 @@
 #include "settings/setting_controls.h"
 #include "app/ui.h"
 #include "settings/auto_fill.h"
+#include "settings/browse_button.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -39,7 +40,9 @@ TSettingsFrm::TSettingsFrm(QWidget* owner, const zarn::AppContext& ctx, zarn::Ui
     auto* exeLayout = new QVBoxLayout(exeGroup);
     MLocationEdit = new QLineEdit(exeGroup);
     MLocationEdit->setObjectName(QStringLiteral("MLocationEdit"));
-    exeLayout->addWidget(MLocationEdit);
+    exeLayout->addLayout(
+        withBrowseButton(MLocationEdit, BrowseFor::File, QStringLiteral("Mame Executable"),
+                         "MLocationBrowse"));
     exeLayout->addWidget(new QLabel(
         QStringLiteral("example: c:\\mame\\mame.exe  \n"
                        "UNC paths are also allowed.E.g.\\\\hostname\\sharename\\mame.exe"),
@@ -48,17 +51,17 @@ TSettingsFrm::TSettingsFrm(QWidget* owner, const zarn::AppContext& ctx, zarn::Ui
 
     auto* imageGroup = new QGroupBox(QStringLiteral("Fullpath Image locations"), this);
     auto* imageLayout = new QGridLayout(imageGroup);
-    auto addFolderRow = [&](int row, const QString& label, const char* name) {
+    auto addFolderRow = [&](int row, const QString& label, const char* name, const char* browseName) {
         auto* edit = new QLineEdit(imageGroup);
         edit->setObjectName(QString::fromLatin1(name));
-        imageLayout->addWidget(edit, row, 0);
+        imageLayout->addLayout(withBrowseButton(edit, BrowseFor::Folder, label, browseName), row, 0);
         imageLayout->addWidget(new QLabel(label, imageGroup), row, 1);
         return edit;
     };
-    ArtworkEdt = addFolderRow(0, QStringLiteral("Artwork Directory"), "ArtworkEdt");
-    CabinetEdt = addFolderRow(1, QStringLiteral("Cabinet Directory"), "CabinetEdt");
-    FlyerEdt = addFolderRow(2, QStringLiteral("Flyer Directory"), "FlyerEdt");
-    SnapshotEdt = addFolderRow(3, QStringLiteral("Snapshot Directory"), "SnapshotEdt");
+    ArtworkEdt = addFolderRow(0, QStringLiteral("Artwork Directory"), "ArtworkEdt", "ArtworkBrowse");
+    CabinetEdt = addFolderRow(1, QStringLiteral("Cabinet Directory"), "CabinetEdt", "CabinetBrowse");
+    FlyerEdt = addFolderRow(2, QStringLiteral("Flyer Directory"), "FlyerEdt", "FlyerBrowse");
+    SnapshotEdt = addFolderRow(3, QStringLiteral("Snapshot Directory"), "SnapshotEdt", "SnapshotBrowse");
     layout->addWidget(imageGroup);
 
     auto* typeGroup = new QGroupBox(QStringLiteral("Search For:"), this);
@@ -85,7 +88,8 @@ TSettingsFrm::TSettingsFrm(QWidget* owner, const zarn::AppContext& ctx, zarn::Ui
     HistEdt = new QLineEdit(histGroup);
     HistEdt->setObjectName(QStringLiteral("HistEdt"));
     HistEdt->installEventFilter(this);
-    histLayout->addWidget(HistEdt);
+    histLayout->addLayout(
+        withBrowseButton(HistEdt, BrowseFor::File, QStringLiteral("History.dat"), "HistBrowse"));
     layout->addWidget(histGroup);
 
     auto* noteRow = new QHBoxLayout;

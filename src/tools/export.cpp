@@ -1,6 +1,7 @@
 #include "tools/export.h"
 
 #include "app/error.h"
+#include "app/paths.h"
 #include "tools/text_chars.h"
 #include "tools/xls_writer.h"
 
@@ -169,6 +170,15 @@ void WriteExport(const std::string& path, ExportFormat format, const GameTable& 
         WriteExportFile(path, TextExport(table, columns));
         return;
     }
+}
+
+std::string ExportStartFolder(const std::string& lastFolder, const std::string& documents,
+                              const std::string& home) {
+    for (const std::string* folder : {&lastFolder, &documents}) {
+        if (!folder->empty() && entryKind(*folder) == EntryKind::Folder)
+            return *folder;
+    }
+    return home;
 }
 
 } // namespace zarn

@@ -42,4 +42,14 @@ void WriteExport(const std::string& path, ExportFormat format, const GameTable& 
 // Writes bytes to a file, replacing it; throws Error("Cannot Create file " + path) on failure.
 void WriteExportFile(const std::string& path, const std::string& bytes);
 
+// Where the export dialog opens: the folder last exported to while it exists, else the user's
+// documents folder while that exists, else the home folder. Never the current folder, which is
+// MAME's, where the user usually cannot write.
+std::string ExportStartFolder(const std::string& lastFolder, const std::string& documents,
+                              const std::string& home);
+
+// The settings key of the folder last exported to.
+inline constexpr const char* kExportSection = "EXPORT";
+inline constexpr const char* kExportFolderKey = "FOLDER";
+
 } // namespace zarn

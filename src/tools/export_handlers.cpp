@@ -1,10 +1,15 @@
 // Export of the table as HTML, spreadsheet or aligned text.
 #include "app/dialogs.h"
+#include "app/error.h"
 #include "app/main_window.h"
+#include "app/paths.h"
+#include "settings/ini_file.h"
 #include "tools/export.h"
 #include "tools/table_tools.h"
 
+#include <QDir>
 #include <QHeaderView>
+#include <QStandardPaths>
 #include <QTableView>
 
 namespace {
@@ -16,13 +21,38 @@ std::string hex(const QColor& color) {
     return color.name(QColor::HexRgb).mid(1).toUpper().toStdString();
 }
 
+std::string startFolder(const zarn::AppContext& ctx) {
+    const zarn::IniFile ini(ctx.settingsPath());
+    const std::string last = ini.readString(zarn::kExportSection, zarn::kExportFolderKey);
+    return zarn::ExportStartFolder(
+        last, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString(),
+        QDir::homePath().toStdString());
+}
+
+// The next export opens where this one went. Failing to note it costs only that, so it is told
+// in the console rather than in a box over a finished export.
+void rememberFolder(const zarn::AppContext& ctx, const std::string& path, zarn::Ui& ui) {
+    std::string folder = zarn::folderOf(path);
+    if (folder.size() > 1)
+        folder.pop_back();
+    try {
+        zarn::IniFile ini(ctx.settingsPath());
+        ini.write(zarn::kExportSection, zarn::kExportFolderKey, folder);
+        ini.save();
+    } catch (const zarn::Error& e) {
+        ui.appendConsoleLine(e.what());
+    }
+}
+
 } // namespace
 
 void TForm1::ExportGamelist1Click() {
     TableTools* tools = tableTools(this);
     QString selected = tools->lastExportFilter.isEmpty() ? kFilters[0] : tools->lastExportFilter;
     const QString filters = kFilters[0] + QStringLiteral(";;") + kFilters[1] + QStringLiteral(";;") + kFilters[2];
-    const QString chosen = Dialogs::getSaveFileName(this, QStringLiteral("Extract Game Data"), filters, &selected);
+    const QString start = QString::fromStdString(startFolder(context()));
+    const QString chosen =
+        Dialogs::getSaveFileName(this, QStringLiteral("Extract Game Data"), filters, &selected, start);
     if (chosen.isEmpty())
         return;
     tools->lastExportFilter = selected;
@@ -46,6 +76,7 @@ void TForm1::ExportGamelist1Click() {
     const std::string path = zarn::ExportFileName(chosen.toStdString(), format);
     if (format == zarn::ExportFormat::Html) {
         zarn::WriteExport(path, format, table(), columns, colors);
+        rememberFolder(context(), path, *this);
         return;
     }
     const zarn::CursorKind before = cursorKind();
@@ -57,4 +88,5 @@ void TForm1::ExportGamelist1Click() {
         throw;
     }
     setCursor(before);
+    rememberFolder(context(), path, *this);
 }

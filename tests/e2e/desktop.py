@@ -194,9 +194,10 @@ class _XEvent(ctypes.Union):
 
 class Program:
     """The built zarn in a fresh folder of its own, with its own temporary folder, and the
-    stand-in MAME as "mame" in a folder of its own (the program runs MAME in MAME's folder)."""
+    stand-in MAME as "mame" in a folder of its own (the program runs MAME in MAME's folder).
+    With installed set, zarn is an installed copy, started where it is."""
 
-    def __init__(self, x, zarn, fake_mame, root=None):
+    def __init__(self, x, zarn, fake_mame, root=None, installed=False):
         self.x = x
         self.root = root or tempfile.mkdtemp(prefix="zarn-e2e-")
         self.dir = os.path.join(self.root, "prog")
@@ -205,8 +206,9 @@ class Program:
         self.out = os.path.join(self.root, "out")
         for d in (self.dir, self.tmp, self.mame_dir, self.out):
             os.makedirs(d)
-        self.exe = os.path.join(self.dir, "zarn")
-        link_or_copy(zarn, self.exe)
+        self.exe = zarn if installed else os.path.join(self.dir, "zarn")
+        if not installed:
+            link_or_copy(zarn, self.exe)
         self.mame = os.path.join(self.mame_dir, "mame")
         link_or_copy(fake_mame, self.mame)
         self.process = None
@@ -231,6 +233,7 @@ class Program:
             "TMPDIR": self.tmp,
             "HOME": home,  # Qt's file dialog keeps its own settings under the home folder
             "XDG_CONFIG_HOME": os.path.join(home, ".config"),
+            "XDG_DATA_HOME": os.path.join(home, ".local", "share"),
             "XDG_RUNTIME_DIR": runtime,
             "FAKE_MAME_LOG": os.path.join(self.root, "mame-calls.txt"),
         })

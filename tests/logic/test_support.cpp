@@ -1,10 +1,30 @@
 #include "logic/test_support.h"
 
+#include <zip.h>
+
+#include <cstdlib>
 #include <fstream>
+#include <stdexcept>
 #include <random>
 #include <sstream>
 
 namespace zarn::test {
+
+ScopedEnv::ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
+    if (const char* old = std::getenv(name))
+        old_ = old;
+    if (value)
+        ::setenv(name, value->c_str(), 1);
+    else
+        ::unsetenv(name);
+}
+
+ScopedEnv::~ScopedEnv() {
+    if (old_)
+        ::setenv(name_, old_->c_str(), 1);
+    else
+        ::unsetenv(name_);
+}
 
 TempDir::TempDir() {
     std::random_device rd;
@@ -37,6 +57,30 @@ std::string TempDir::read(const std::string& name) const {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+void writeZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries,
+              bool compress) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    int error = 0;
+    zip_t* zip = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!zip)
+        throw std::runtime_error("cannot make " + path);
+    for (const auto& [name, bytes] : entries) {
+        // libzip reads the buffer when the archive is closed; the entries outlive that.
+        zip_source_t* source = zip_source_buffer(zip, bytes.data(), bytes.size(), 0);
+        const zip_int64_t index = zip_file_add(zip, name.c_str(), source, ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(source);
+            zip_discard(zip);
+            throw std::runtime_error("cannot add " + name + " to " + path);
+        }
+        zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
+    }
+    if (zip_close(zip) != 0) {
+        zip_discard(zip);
+        throw std::runtime_error("cannot write " + path);
+    }
 }
 
 AppContext contextIn(const TempDir& dir) {

@@ -6,10 +6,24 @@
 
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace zarn::test {
+
+// Sets (or, with nullopt, removes) an environment variable for the life of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::optional<std::string>& value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
 
 // A fresh folder per test, removed afterwards.
 class TempDir {
@@ -58,6 +72,11 @@ public:
         return status[panel].empty() ? std::string() : status[panel].back();
     }
 };
+
+// Writes a zip archive at path holding the entries (name, bytes), in order; stored, not
+// compressed, unless compress is set.
+void writeZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries,
+              bool compress = false);
 
 // A table of the header row and one row per ROM name, in order.
 GameTable tableWithRoms(std::initializer_list<const char*> roms);

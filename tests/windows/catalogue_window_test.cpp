@@ -82,7 +82,7 @@ TEST_F(CatalogueWindowTest, FailedRefreshKeepsTheCatalogueAndANewOneReplacesIt) 
     ::setenv("FAKE_MAME_HANG_SECONDS", "60", 1);
     run([&] { readGameList(*form, 1); });
     ::unsetenv("FAKE_MAME_HANG_SECONDS");
-    EXPECT_FALSE(form->TableReady);
+    EXPECT_TRUE(form->TableReady); // as it was before the command
     EXPECT_EQ(dir.read("program/" + std::string(kCatalogueFileName)), before);
     EXPECT_FALSE(std::filesystem::exists(cataloguePath() + ".new"));
     EXPECT_TRUE(form->catalogue().machine("puckman"));

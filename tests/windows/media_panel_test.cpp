@@ -6,6 +6,7 @@
 #include "table/game_table_model.h"
 #include "table/table_file.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -132,6 +133,36 @@ TEST_F(MediaPanelTest, ClonesMissingAndBrokenPictures) {
     form->showImage(1, 1);
     EXPECT_TRUE(form->ImageEn1->image().isNull());
     EXPECT_EQ(label(), "");
+}
+
+TEST_F(MediaPanelTest, MameSnapshotFoldersAndZippedPacksShowTheirPictures) {
+    auto pngBytes = [](int width) {
+        QImage image(width, 3, QImage::Format_RGB32);
+        image.fill(Qt::green);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes.toStdString();
+    };
+    // F12 in MAME: snap/<set>/NNNN.png; a cabinet pack: cab.zip instead of a cab folder.
+    dir.write("snap/galaga/0000.png", pngBytes(4));
+    dir.write("snap/galaga/0001.png", pngBytes(5));
+    zarn::test::writeZip(dir.folder() + "cab.zip", {{"galaga.png", pngBytes(6)}, {"mspacman/0002.png", "no picture"}},
+                         true);
+    setRows({{"galaga", ""}, {"galagao", "galaga"}, {"mspacman", ""}});
+
+    form->showImage(1, 2);
+    EXPECT_EQ(label(), "galaga/0001.png"); // the clone shows its parent's newest snapshot
+    EXPECT_EQ(form->ImageEn1->image().width(), 5);
+    EXPECT_EQ(form->ImgLbl->toolTip(), QStringLiteral("galaga/0001.png"));
+
+    form->TabControl1->setCurrentIndex(2);
+    EXPECT_EQ(label(), "galaga.png");
+    EXPECT_EQ(form->ImageEn1->image().width(), 6); // decoded from the zip
+    form->showImage(1, 3);
+    EXPECT_EQ(label(), "mspacman/0002.png"); // found, but it does not decode
+    EXPECT_TRUE(form->ImageEn1->image().isNull());
 }
 
 TEST_F(MediaPanelTest, TabSwitchSearchesTheSameRowAndKeepsBioBox) {
