@@ -74,7 +74,7 @@ CatverCategories ReadCatverIni(const std::string& path) {
 }
 
 bool ParseCatverIni(GameTable& table, const AppContext& ctx, Ui& ui) {
-    const std::string path = ctx.programDir + "catver.ini";
+    const std::string path = ctx.dataFilePath("catver.ini");
     if (entryKind(path) != EntryKind::File) {
         ui.showMessage("catver.ini not found in current path");
         return false;

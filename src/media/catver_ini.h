@@ -28,11 +28,12 @@ inline constexpr size_t kMaxCategoryLength = 256;
 // as VerAdded, are left alone. A missing file reads as no categories.
 CatverCategories ReadCatverIni(const std::string& path);
 
-// Fills the "Category" column from catver.ini in the program's folder (never the working
-// directory): every row whose ROM name the file lists, matched without regard to letter case, gets
-// its category. Rows the file does not list keep what they hold, since the category may have come
-// from elsewhere (MAME 0.87's list). The console gets one line with the count of games given a
-// category and of bad lines skipped. A missing file is reported in a message box and false returned.
+// Fills the "Category" column from catver.ini in the folder of the user's files, where nplayers.ini
+// is read (never the working directory). Every row whose ROM name the file lists, matched without
+// regard to letter case, gets its category. Rows the file does not list keep what they hold, since
+// the category may have come from elsewhere (MAME 0.87's list). The console gets one line with the
+// count of games given a category and of bad lines skipped. A missing file is reported in a
+// message box and false returned.
 bool ParseCatverIni(GameTable& table, const AppContext& ctx, Ui& ui);
 
 } // namespace zarn

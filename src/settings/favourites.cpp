@@ -59,7 +59,7 @@ std::string Favourites::text() const {
     return text;
 }
 
-std::string FavouritesPath(const AppContext& ctx) { return ctx.programDir + kFavouritesFileName; }
+std::string FavouritesPath(const AppContext& ctx) { return ctx.dataFilePath(kFavouritesFileName); }
 
 FavouritesFile LoadFavourites(const std::string& path) {
     FavouritesFile out;

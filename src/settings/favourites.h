@@ -11,8 +11,8 @@ struct AppContext;
 inline constexpr const char* kFavouritesFileName = "zarn_favourites.txt";
 
 // The user's favourite games by ROM name. They are the user's data, kept apart from the table in
-// zarn_favourites.txt in the program folder (one name per line), so that a refresh of the list or
-// a new MAME never touches them.
+// zarn_favourites.txt beside it (one name per line), so that a refresh of the list or a new MAME
+// never touches them.
 class Favourites {
 public:
     // A name is at most this long and holds no blanks or control characters (ROM names are short
@@ -52,7 +52,7 @@ struct FavouritesFile {
     std::string problem;
 };
 
-// The favourites file of the program folder.
+// The favourites file: beside the table, in the folder of the user's files.
 std::string FavouritesPath(const AppContext& ctx);
 
 // Reads the file; a missing file gives no favourites and no problem. Never throws for damage.

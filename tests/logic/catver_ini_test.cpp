@@ -62,6 +62,19 @@ TEST(CatverIni, FillsCategoryByNameAndCountsBadLines) {
     EXPECT_TRUE(ui.messages.empty());
 }
 
+TEST(CatverIni, InstalledProgramReadsItBesideTheTable) {
+    TempDir dir;
+    AppContext ctx = zarn::test::contextIn(dir);
+    ctx.configDir = dir.folder() + "config/";
+    ctx.dataDir = dir.folder() + "data/";
+    dir.write("program/catver.ini", "[Category]\npacman=Wrong\n");
+    dir.write("data/catver.ini", "[Category]\npacman=Maze\n");
+    GameTable t = tableWithRoms({"pacman"});
+    RecordingUi ui;
+    ASSERT_TRUE(ParseCatverIni(t, ctx, ui));
+    EXPECT_EQ(t.cell(kCategory, 1), "Maze");
+}
+
 TEST(CatverIni, MissingFileIsReportedAndChangesNothing) {
     TempDir dir;
     const AppContext ctx = zarn::test::contextIn(dir);

@@ -14,6 +14,10 @@ TEST(Favourites, MarkUnmarkSaveAndLoadBack) {
     const AppContext ctx = zarn::test::contextIn(dir);
     const std::string path = FavouritesPath(ctx);
     EXPECT_EQ(path, ctx.programDir + "zarn_favourites.txt");
+    AppContext installed = ctx;
+    installed.configDir = dir.folder() + "config/";
+    installed.dataDir = dir.folder() + "data/";
+    EXPECT_EQ(FavouritesPath(installed), dir.folder() + "data/zarn_favourites.txt"); // beside the table
 
     Favourites fav;
     EXPECT_TRUE(fav.toggle("pacman"));
