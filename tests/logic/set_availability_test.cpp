@@ -28,17 +28,6 @@ const int kSize = ColumnIndex("RomSize");
 
 using Files = std::vector<std::pair<std::string, std::string>>;
 
-void writeZip(const std::string& path, const Files& files) {
-    int error = 0;
-    zip_t* zip = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    ASSERT_NE(zip, nullptr) << path;
-    for (const auto& [name, bytes] : files) {
-        zip_source_t* source = zip_source_buffer(zip, bytes.data(), bytes.size(), 0);
-        ASSERT_GE(zip_file_add(zip, name.c_str(), source, ZIP_FL_OVERWRITE), 0) << name;
-    }
-    ASSERT_EQ(zip_close(zip), 0) << path;
-}
-
 void write7z(const std::string& path, const Files& files) {
     archive* a = archive_write_new();
     ASSERT_EQ(archive_write_set_format_7zip(a), ARCHIVE_OK);
