@@ -1,5 +1,6 @@
 #include "check.h"
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <unistd.h>
@@ -25,6 +26,27 @@ void writeFile(const std::string& path, std::string_view bytes) {
     const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     if (std::fclose(f) != 0 || !ok)
         throw std::runtime_error("cannot write " + path);
+}
+
+std::vector<std::string> keysOf(std::string_view data) {
+    std::vector<std::string> keys;
+    size_t pos = 0;
+    while (keys.size() < 12 && pos < data.size()) {
+        size_t end = data.find('\n', pos);
+        if (end == std::string_view::npos)
+            end = data.size();
+        const std::string_view line = data.substr(pos, end - pos);
+        const size_t eq = line.find('=');
+        if (eq != std::string_view::npos && eq > 0 && eq < 64) {
+            std::string key(line.substr(0, eq));
+            if (keys.size() % 2)
+                for (char& c : key)
+                    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            keys.push_back(std::move(key));
+        }
+        pos = end + 1;
+    }
+    return keys;
 }
 
 } // namespace zarn::fuzz

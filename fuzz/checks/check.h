@@ -25,6 +25,10 @@ std::string scratchPath(std::string_view name);
 // Writes the bytes to path, replacing what was there.
 void writeFile(const std::string& path, std::string_view bytes);
 
+// Up to twelve keys before '=' on the lines of an ini-like input, every second one in upper case,
+// so that the rows of a table meet the file's keys in both letter cases.
+std::vector<std::string> keysOf(std::string_view data);
+
 // Keeps what a reader tells the user, so a check can look at it.
 class RecordingUi : public Ui {
 public:

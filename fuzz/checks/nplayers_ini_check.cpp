@@ -6,38 +6,11 @@
 #include "settings/ini_file.h"
 #include "table/game_table.h"
 
-#include <cctype>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace zarn::fuzz {
-
-namespace {
-
-// Keys of the file, some in other letter case, so that rows meet them.
-std::vector<std::string> keysOf(std::string_view data) {
-    std::vector<std::string> keys;
-    size_t pos = 0;
-    while (keys.size() < 12 && pos < data.size()) {
-        size_t end = data.find('\n', pos);
-        if (end == std::string_view::npos)
-            end = data.size();
-        const std::string_view line = data.substr(pos, end - pos);
-        const size_t eq = line.find('=');
-        if (eq != std::string_view::npos && eq > 0 && eq < 64) {
-            std::string key(line.substr(0, eq));
-            if (keys.size() % 2)
-                for (char& c : key)
-                    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-            keys.push_back(std::move(key));
-        }
-        pos = end + 1;
-    }
-    return keys;
-}
-
-} // namespace
 
 void checkNPlayersIni(std::string_view data) {
     AppContext ctx;

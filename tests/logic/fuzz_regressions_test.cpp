@@ -1,7 +1,9 @@
 // The properties the fuzz targets check, run over their seed corpus and over the inputs kept from
 // fuzzing runs (tests/fixtures/fuzz-regressions/<target>/), each of which once broke a reader.
 #include "catalogue_check.h"
+#include "catver_ini_check.h"
 #include "check.h"
+#include "favourites_check.h"
 #include "history_dat_check.h"
 #include "history_xml_check.h"
 #include "ini_file_check.h"
@@ -16,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <span>
 #include <sstream>
 
 namespace {
@@ -37,6 +40,13 @@ const Target kTargets[] = {
     {"table_file", zarn::fuzz::checkTableFile},
     {"ini_file", zarn::fuzz::checkIniFile},
     {"catalogue", zarn::fuzz::checkCatalogueFile},
+};
+
+// Targets no fuzzing run has broken yet: only their seeds run, until an input of theirs is kept
+// (then they move to the table above).
+const Target kSeedOnlyTargets[] = {
+    {"catver_ini", zarn::fuzz::checkCatverIni},
+    {"favourites", zarn::fuzz::checkFavourites},
 };
 
 std::string readAll(const fs::path& path) {
@@ -67,9 +77,11 @@ void runInputs(const Target& target, const fs::path& folder) {
 } // namespace
 
 TEST(FuzzInputs, SeedCorpusPassesEveryCheck) {
-    for (const Target& target : kTargets) {
-        SCOPED_TRACE(target.name);
-        runInputs(target, fs::path(ZARN_FUZZ_CORPUS) / target.name);
+    for (const auto& targets : {std::span<const Target>(kTargets), std::span<const Target>(kSeedOnlyTargets)}) {
+        for (const Target& target : targets) {
+            SCOPED_TRACE(target.name);
+            runInputs(target, fs::path(ZARN_FUZZ_CORPUS) / target.name);
+        }
     }
 }
 
