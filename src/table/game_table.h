@@ -93,6 +93,11 @@ public:
     bool modified() const { return modified_; }
     void setModified(bool modified) { modified_ = modified; }
 
+    // True when the table was loaded from a damaged file: its saves then leave the backup alone,
+    // so the file as it was before the damage stays there to be taken back by hand.
+    bool keepsBackup() const { return keepsBackup_; }
+    void setKeepsBackup(bool keep) { keepsBackup_ = keep; }
+
     static constexpr int kDesignColumnWidth = 64;
 
 private:
@@ -102,6 +107,7 @@ private:
     std::vector<int> widths_;
     std::vector<bool> hidden_;
     bool modified_ = false;
+    bool keepsBackup_ = false;
 };
 
 // Sets ShowStatusIcons' icons of every game row from its "Status" cell.

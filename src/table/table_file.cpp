@@ -263,8 +263,8 @@ std::string SerializeTableData(const GameTable& table) {
 void WriteTableDataFile(const GameTable& table, const std::string& path, std::string* backupError) {
     std::string error;
     const bool written = writeFileAtomically(
-        path, [&](const PieceWriter& piece) { return SerializeTableData(table, piece); }, BackupPathOf(path),
-        &error);
+        path, [&](const PieceWriter& piece) { return SerializeTableData(table, piece); },
+        table.keepsBackup() ? std::string() : BackupPathOf(path), &error);
     if (!written)
         throw Error("Cannot Create " + path);
     if (backupError)
@@ -342,6 +342,7 @@ TableLoadReport LoadTableData(const std::string& path, GameTable& table,
     countRowsWithoutRom(table, report);
     // What is in memory is what is on disk.
     table.setModified(false);
+    table.setKeepsBackup(report.damaged());
     return report;
 }
 
@@ -414,6 +415,8 @@ bool SaveTableData(GameTable& table, const AppContext& ctx, Ui& ui) {
     ui.appendConsoleLine(text);
     if (!backupError.empty())
         ui.appendConsoleLine("The previous table was not kept as " + BackupPathOf(path) + ": " + backupError);
+    if (table.keepsBackup())
+        ui.appendConsoleLine(BackupPathOf(path) + " was left as it was: the table came from a damaged file");
     return true;
 }
 

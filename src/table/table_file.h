@@ -33,6 +33,7 @@ inline std::string BackupPathOf(const std::string& path) { return path + ".bak";
 // so a crash or a full disk leaves the old file whole; the old file is kept as BackupPathOf(path)
 // first. Throws Error("Cannot Create " + path). A backup that could not be made does not stop the
 // save: *backupError (when given) says why, and is empty otherwise.
+// A table that keepsBackup() replaces the file without touching the backup.
 void WriteTableDataFile(const GameTable& table, const std::string& path, std::string* backupError = nullptr);
 
 // What a load had to change, and what looks damaged: cell texts longer than kMaxCellLength keep
@@ -44,6 +45,9 @@ struct TableLoadReport {
     long long rowsWithoutRom = 0;
     int firstRowWithoutRom = 0;
     long long cellsOutside = 0;
+
+    // Something in the file says it was cut or damaged (cut cells are a limit, not damage).
+    bool damaged() const { return lastLineIncomplete || rowsWithoutRom > 0 || cellsOutside > 0; }
 };
 
 // Reads a table data file into table (which should be in its starting state), a block at a time.

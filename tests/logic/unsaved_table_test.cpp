@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace zarn;
@@ -159,6 +160,37 @@ TEST(TableBackup, EachSaveKeepsTheFileItReplaces) {
     LoadTableData(bak, loaded);
     EXPECT_EQ(loaded.cell(ColumnIndex("ROM"), 1), "third");
     EXPECT_FALSE(std::filesystem::equivalent(path, bak));
+}
+
+// Saving a table loaded from a damaged file must not push the last good file out of the backup.
+TEST(TableBackup, ATableFromADamagedFileLeavesTheBackupAlone) {
+    TempDir dir;
+    AppContext ctx = test::contextIn(dir);
+    const std::string path = ctx.tableDataPath();
+    GameTable good = test::tableWithRoms({"pacman", "galaga"});
+    WriteTableDataFile(good, path);
+    WriteTableDataFile(good, path); // the good file is now the backup too
+    const std::string goodBytes = dir.read("program/zarn_data.dat");
+    dir.write("program/zarn_data.dat", goodBytes.substr(0, goodBytes.size() - 3)); // cut mid-line
+
+    GameTable loaded;
+    EXPECT_TRUE(LoadTableData(path, loaded).damaged());
+    RecordingUi ui;
+    for (int save = 0; save < 2; ++save) {
+        loaded.setCell(ColumnIndex("Played"), 1, std::to_string(save + 1));
+        ASSERT_TRUE(SaveTableData(loaded, ctx, ui));
+        EXPECT_EQ(dir.read("program/zarn_data.dat.bak"), goodBytes) << "save " << save;
+    }
+    EXPECT_NE(std::find_if(ui.console.begin(), ui.console.end(),
+                           [](const std::string& l) { return l.find("was left as it was") != std::string::npos; }),
+              ui.console.end());
+
+    // A whole file loads as usual, and its saves keep a backup again.
+    GameTable whole;
+    EXPECT_FALSE(LoadTableData(path, whole).damaged());
+    const std::string repaired = dir.read("program/zarn_data.dat");
+    ASSERT_TRUE(SaveTableData(whole, ctx, ui));
+    EXPECT_EQ(dir.read("program/zarn_data.dat.bak"), repaired);
 }
 
 TEST(TableBackup, ABackupThatCannotBeMadeDoesNotStopTheSave) {
