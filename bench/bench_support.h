@@ -3,7 +3,7 @@
 #include <chrono>
 #include <string>
 
-#include "app/ui.h"
+#include "core/ui.h"
 #include "table/game_table.h"
 
 namespace zarn::bench {

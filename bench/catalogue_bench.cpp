@@ -4,7 +4,7 @@
 // but a note when /usr/games/mame is missing.
 #include "bench_support.h"
 
-#include "app/context.h"
+#include "core/context.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogue_schema.h"
 #include "catalogue/catalogue_writer.h"

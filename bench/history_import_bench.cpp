@@ -1,8 +1,8 @@
 // The history.dat, history.xml and nplayers.ini imports on a full-size table.
 #include "bench_support.h"
 
-#include "app/context.h"
-#include "app/ui.h"
+#include "core/context.h"
+#include "core/ui.h"
 #include "media/history_dat.h"
 #include "media/history_xml.h"
 #include "media/nplayers_ini.h"

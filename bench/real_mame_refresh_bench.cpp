@@ -3,8 +3,8 @@
 // machine. Prints nothing but a note when /usr/games/mame is missing.
 #include "bench_support.h"
 
-#include "app/context.h"
-#include "app/ui.h"
+#include "core/context.h"
+#include "core/ui.h"
 #include "mame/list_import.h"
 #include "mame/mame_capabilities.h"
 #include "mame/list_refresh.h"

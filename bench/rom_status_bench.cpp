@@ -4,7 +4,7 @@
 // by line.
 #include "bench_support.h"
 
-#include "app/ui.h"
+#include "core/ui.h"
 #include "roms/rom_availability.h"
 #include "roms/verification.h"
 #include "table/game_table.h"

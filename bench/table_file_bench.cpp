@@ -1,6 +1,6 @@
 // Save and load of a 45,000-game table data file, each against the cost of moving the same bytes:
 // writing them (save) or reading them and splitting them into lines (load).
-#include "app/paths.h"
+#include "core/paths.h"
 #include "bench_support.h"
 #include "table/table_file.h"
 

@@ -1,6 +1,6 @@
 #include "catver_ini_check.h"
 
-#include "app/context.h"
+#include "core/context.h"
 #include "check.h"
 #include "media/catver_ini.h"
 #include "table/game_table.h"

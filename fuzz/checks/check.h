@@ -3,7 +3,7 @@
 // What a fuzz target checks on one input, kept apart from the libFuzzer entry point so that the
 // normal test suite runs the same checks over the seed corpus and the kept regression inputs.
 
-#include "app/ui.h"
+#include "core/ui.h"
 
 #include <stdexcept>
 #include <string>

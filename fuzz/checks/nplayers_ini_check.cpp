@@ -1,6 +1,6 @@
 #include "nplayers_ini_check.h"
 
-#include "app/context.h"
+#include "core/context.h"
 #include "check.h"
 #include "media/nplayers_ini.h"
 #include "settings/ini_file.h"

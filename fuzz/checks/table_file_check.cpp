@@ -1,6 +1,6 @@
 #include "table_file_check.h"
 
-#include "app/error.h"
+#include "core/error.h"
 #include "check.h"
 #include "table/table_file.h"
 

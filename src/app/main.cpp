@@ -1,6 +1,6 @@
 #include "app/app_windows.h"
 #include "app/application.h"
-#include "app/dialogs.h"
+#include "core/dialogs.h"
 #include "app/instance_lock.h"
 #include "app/main_window.h"
 

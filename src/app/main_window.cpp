@@ -1,8 +1,8 @@
 #include "app/main_window.h"
 
-#include "app/dialogs.h"
-#include "app/icons.h"
-#include "app/paths.h"
+#include "core/dialogs.h"
+#include "core/icons.h"
+#include "core/paths.h"
 #include "console/console_window.h"
 #include "emulator/options_dialog.h"
 #include "mame/extract_window.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/context.h"
+#include "core/context.h"
 #include "app/long_work.h"
-#include "app/ui.h"
+#include "core/ui.h"
 #include "catalogue/catalogue_schema.h"
 #include "catalogue/catalogue_shelf.h"
 #include "emulator/game_launch.h"

@@ -1,8 +1,8 @@
 #include "emulator/game_launch.h"
 
-#include "app/context.h"
-#include "app/paths.h"
-#include "app/ui.h"
+#include "core/context.h"
+#include "core/paths.h"
+#include "core/ui.h"
 #include "emulator/outliving_process.h"
 #include "mame/mame_capabilities.h"
 #include "table/game_table.h"

@@ -1,7 +1,7 @@
 #include "emulator/mame_ini.h"
 
-#include "app/paths.h"
-#include "app/ui.h"
+#include "core/paths.h"
+#include "core/ui.h"
 #include "emulator/outliving_process.h"
 #include "mame/mame_capabilities.h"
 

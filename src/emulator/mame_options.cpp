@@ -1,6 +1,6 @@
 #include "emulator/mame_options.h"
 
-#include "app/context.h"
+#include "core/context.h"
 #include "settings/ini_file.h"
 
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "emulator/options_dialog.h"
 
-#include "app/context.h"
+#include "core/context.h"
 #include "emulator/option_args.h"
 #include "settings/setting_controls.h"
 

@@ -1,9 +1,9 @@
 #include "mame/list_import_handlers.h"
 
-#include "app/error.h"
+#include "core/error.h"
 #include "app/long_work.h"
 #include "app/main_window.h"
-#include "app/paths.h"
+#include "core/paths.h"
 #include "catalogue/catalogue_schema.h"
 #include "catalogue/catalogue_writer.h"
 #include "mame/extract_window.h"

@@ -1,6 +1,6 @@
 #include "mame/list_refresh.h"
 
-#include "app/context.h"
+#include "core/context.h"
 #include "mame/run_captured.h"
 #include "settings/ini_file.h"
 #include "settings/path_settings.h"

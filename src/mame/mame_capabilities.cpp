@@ -1,8 +1,7 @@
 #include "mame/mame_capabilities.h"
 
-#include "app/paths.h"
+#include "core/paths.h"
 #include "mame/list_import.h"
-#include "roms/verification.h"
 
 #include <QDeadlineTimer>
 #include <QFileInfo>

@@ -56,6 +56,8 @@ std::vector<std::string> ExpandMamePathList(std::string_view list, const std::st
 std::string ListArgumentsFor(const MameCapabilities& caps);
 int ListLimitSecondsFor(const MameCapabilities& caps);
 // The argument text of the full ROM verification.
+// MAME 0.87's verification arguments: every set, with a verdict line each.
+inline constexpr const char* kVerifyArguments = " * -verifysets";
 std::string VerifyArgumentsFor(const MameCapabilities& caps);
 
 // The option text of a game start, cut down to what this MAME accepts.

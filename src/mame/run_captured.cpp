@@ -1,8 +1,8 @@
 #include "mame/run_captured.h"
 
-#include "app/context.h"
-#include "app/paths.h"
-#include "app/ui.h"
+#include "core/context.h"
+#include "core/paths.h"
+#include "core/ui.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "media/about_window.h"
 
-#include "app/context.h"
+#include "core/context.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,8 +1,8 @@
 #include "media/catver_ini.h"
 
-#include "app/context.h"
-#include "app/paths.h"
-#include "app/ui.h"
+#include "core/context.h"
+#include "core/paths.h"
+#include "core/ui.h"
 #include "core/blanks.h"
 #include "settings/ini_file.h"
 #include "table/game_table.h"

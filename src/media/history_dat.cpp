@@ -1,7 +1,7 @@
 #include "media/history_dat.h"
 
-#include "app/paths.h"
-#include "app/ui.h"
+#include "core/paths.h"
+#include "core/ui.h"
 #include "media/rom_rows.h"
 #include "table/game_table.h"
 

@@ -1,6 +1,6 @@
 #include "media/legend_window.h"
 
-#include "app/icons.h"
+#include "core/icons.h"
 
 #include <QCloseEvent>
 #include <QLabel>

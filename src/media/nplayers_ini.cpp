@@ -1,8 +1,8 @@
 #include "media/nplayers_ini.h"
 
-#include "app/context.h"
-#include "app/paths.h"
-#include "app/ui.h"
+#include "core/context.h"
+#include "core/paths.h"
+#include "core/ui.h"
 #include "settings/ini_file.h"
 #include "table/game_table.h"
 

@@ -1,6 +1,6 @@
 #include "media/picture_lookup.h"
 
-#include "app/paths.h"
+#include "core/paths.h"
 #include "media/picture_archive.h"
 #include "settings/path_settings.h"
 #include "table/game_table.h"

@@ -1,7 +1,7 @@
 #include "roms/rom_availability.h"
 
-#include "app/paths.h"
-#include "app/ui.h"
+#include "core/paths.h"
+#include "core/ui.h"
 #include "catalogue/catalogue.h"
 #include "mame/mame_capabilities.h"
 #include "roms/set_availability.h"
@@ -74,12 +74,6 @@ std::vector<std::string> RomFoldersOf(const std::string& executable, const MameC
     if (!caps.modern())
         return {RomFolderOf(executable)};
     return ExpandMamePathList(caps.configValue("rompath"), folderOf(executable));
-}
-
-std::string RomSizeText(long long bytes) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2fKb", static_cast<double>(bytes) * 0.001);
-    return text;
 }
 
 bool ListRomFolder(const std::string& folder, RomNameSet& names, std::string* errorText) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "roms/rom_size.h"
+
 #include <set>
 #include <string>
 #include <string_view>
@@ -23,9 +25,6 @@ std::string RomFolderOf(std::string_view executable);
 // The folders searched for ROM archives, in order: for MAME 0.87 the "roms" folder beside it; for
 // today's MAME the folders of its rompath setting.
 std::vector<std::string> RomFoldersOf(const std::string& executable, const MameCapabilities& caps);
-
-// The "RomSize" text of an archive of the given size: kilobytes of 1000 bytes, "%.2fKb".
-std::string RomSizeText(long long bytes);
 
 // Lists the folder into names: every entry, sub-folders and "." and ".." included. False with the
 // system's text for the failure in *errorText when the folder cannot be listed.

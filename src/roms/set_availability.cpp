@@ -1,8 +1,8 @@
 #include "roms/set_availability.h"
 
-#include "app/ui.h"
+#include "core/ui.h"
 #include "catalogue/catalogue.h"
-#include "roms/rom_availability.h"
+#include "roms/rom_size.h"
 #include "table/game_table.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "roms/statistics.h"
 
-#include "app/context.h"
+#include "core/context.h"
 #include "settings/ini_file.h"
 
 #include <array>

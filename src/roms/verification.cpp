@@ -1,9 +1,9 @@
 #include "roms/verification.h"
 
-#include "app/context.h"
-#include "app/error.h"
-#include "app/paths.h"
-#include "app/ui.h"
+#include "core/context.h"
+#include "core/error.h"
+#include "core/paths.h"
+#include "core/ui.h"
 #include "mame/mame_capabilities.h"
 #include "table/game_table.h"
 #include "table/table_file.h"

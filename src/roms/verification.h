@@ -17,7 +17,6 @@ class Ui;
 struct AppContext;
 
 inline constexpr const char* kRomStatusCaptureName = "zarn_romstatus.txt";
-inline constexpr const char* kVerifyArguments = " * -verifysets";
 inline constexpr int kVerifyLimitSeconds = 1000;
 inline constexpr int kVerifyProgressMaximum = 5000;
 // Report lines are read in pieces of at most this many bytes; a longer line arrives as several.

@@ -1,6 +1,6 @@
 #include "settings/auto_fill.h"
 
-#include "app/paths.h"
+#include "core/paths.h"
 #include "mame/mame_capabilities.h"
 
 #include <cstdlib>

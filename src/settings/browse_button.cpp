@@ -1,6 +1,6 @@
 #include "settings/browse_button.h"
 
-#include "app/dialogs.h"
+#include "core/dialogs.h"
 #include "settings/path_settings.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "settings/favourites.h"
 
-#include "app/context.h"
-#include "app/error.h"
-#include "app/paths.h"
+#include "core/context.h"
+#include "core/error.h"
+#include "core/paths.h"
 #include "core/blanks.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "settings/ini_file.h"
 
-#include "app/error.h"
-#include "app/paths.h"
+#include "core/error.h"
+#include "core/paths.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,8 +1,8 @@
 #include "settings/path_settings.h"
 
-#include "app/context.h"
-#include "app/paths.h"
-#include "app/ui.h"
+#include "core/context.h"
+#include "core/paths.h"
+#include "core/ui.h"
 #include "settings/ini_file.h"
 
 namespace zarn {

@@ -1,10 +1,10 @@
 #include "settings/paths_dialog.h"
 
-#include "app/dialogs.h"
-#include "app/error.h"
-#include "app/paths.h"
+#include "core/dialogs.h"
+#include "core/error.h"
+#include "core/paths.h"
 #include "settings/setting_controls.h"
-#include "app/ui.h"
+#include "core/ui.h"
 #include "settings/auto_fill.h"
 #include "settings/browse_button.h"
 

@@ -1,9 +1,9 @@
 #include "table/table_file.h"
 
-#include "app/context.h"
-#include "app/error.h"
-#include "app/paths.h"
-#include "app/ui.h"
+#include "core/context.h"
+#include "core/error.h"
+#include "core/paths.h"
+#include "core/ui.h"
 
 #include <algorithm>
 #include <charconv>

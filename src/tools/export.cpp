@@ -1,7 +1,7 @@
 #include "tools/export.h"
 
-#include "app/error.h"
-#include "app/paths.h"
+#include "core/error.h"
+#include "core/paths.h"
 #include "tools/text_chars.h"
 #include "tools/xls_writer.h"
 

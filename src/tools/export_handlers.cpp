@@ -1,8 +1,8 @@
 // Export of the table as HTML, spreadsheet or aligned text.
-#include "app/dialogs.h"
-#include "app/error.h"
+#include "core/dialogs.h"
+#include "core/error.h"
 #include "app/main_window.h"
-#include "app/paths.h"
+#include "core/paths.h"
 #include "settings/ini_file.h"
 #include "tools/export.h"
 #include "tools/table_tools.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui.h"
+#include "core/ui.h"
 #include "table/game_table.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "tools/xls_writer.h"
 
-#include "app/error.h"
+#include "core/error.h"
 #include "tools/text_chars.h"
 
 #include <algorithm>

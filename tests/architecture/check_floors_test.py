@@ -20,8 +20,14 @@ def tree(files):
     return root
 
 
-def check(files):
-    result = subprocess.run([sys.executable, SCRIPT, tree(files)], capture_output=True, text=True)
+def check(files, known=None):
+    args = [sys.executable, SCRIPT, tree(files)]
+    if known is not None:
+        path = os.path.join(tempfile.mkdtemp(prefix="zarn_known_"), "known.txt")
+        with open(path, "w") as f:
+            f.write("# waiting\n" + "".join(line + "\n" for line in known))
+        args += ["--known", path]
+    result = subprocess.run(args, capture_output=True, text=True)
     return result.returncode, result.stdout
 
 
@@ -57,6 +63,22 @@ class CheckFloors(unittest.TestCase):
                 code, out = check({**CLEAN, **extra})
                 self.assertEqual(code, 1, out)
                 self.assertIn(expected, out)
+
+
+    def test_known_includes_pass_until_gone_and_new_ones_fail(self):
+        upward = {"tools/search_handlers.cpp": '#include "core/atomic_file.h"\n#include "app/main_window.h"\n'}
+        entry = "tools/search_handlers.cpp: #include \"app/main_window.h\": 'tools' includes 'app', a floor above it"
+        code, out = check({**CLEAN, **upward}, known=[entry])
+        self.assertEqual(code, 0, out)
+        self.assertIn("known: tools/search_handlers.cpp:2:", out)
+        # Another upward include beside the known one still fails.
+        code, out = check({**CLEAN, **upward, "media/x.cpp": '#include "app/main_window.h"\n'}, known=[entry])
+        self.assertEqual(code, 1, out)
+        self.assertIn("media/x.cpp:1:", out)
+        # Once the include is gone, its entry must go too.
+        code, out = check(CLEAN, known=[entry])
+        self.assertEqual(code, 1, out)
+        self.assertIn("no longer breaks the floors", out)
 
 
 if __name__ == "__main__":

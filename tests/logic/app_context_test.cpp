@@ -1,4 +1,4 @@
-#include "app/context.h"
+#include "core/context.h"
 #include "logic/test_support.h"
 #include "media/nplayers_ini.h"
 #include "settings/path_settings.h"

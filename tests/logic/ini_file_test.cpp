@@ -1,4 +1,4 @@
-#include "app/error.h"
+#include "core/error.h"
 #include "logic/test_support.h"
 #include "settings/ini_file.h"
 #include "settings/path_settings.h"

@@ -4,7 +4,7 @@
 // measured duration.
 #ifndef _WIN32
 
-#include "app/paths.h"
+#include "core/paths.h"
 #include "logic/fault_tables.h"
 #include "logic/test_support.h"
 #include "table/table_file.h"

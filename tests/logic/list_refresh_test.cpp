@@ -1,4 +1,4 @@
-#include "app/error.h"
+#include "core/error.h"
 #include "logic/test_support.h"
 #include "mame/list_import.h"
 #include "mame/list_refresh.h"

@@ -1,6 +1,6 @@
 #include "emulator/mame_options.h"
 
-#include "app/error.h"
+#include "core/error.h"
 #include "logic/test_support.h"
 #include "settings/ini_file.h"
 

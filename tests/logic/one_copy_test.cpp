@@ -1,5 +1,5 @@
 // One running copy per program folder, and temporary files private to the folder.
-#include "app/context.h"
+#include "core/context.h"
 #include "app/instance_lock.h"
 #include "logic/test_support.h"
 

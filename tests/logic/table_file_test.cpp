@@ -1,5 +1,5 @@
-#include "app/error.h"
-#include "app/paths.h"
+#include "core/error.h"
+#include "core/paths.h"
 #include "logic/test_support.h"
 #include "table/table_file.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/context.h"
-#include "app/ui.h"
+#include "core/context.h"
+#include "core/ui.h"
 #include "table/game_table.h"
 
 #include <filesystem>

@@ -1,6 +1,6 @@
 // What a table holds that its file does not: the modified flag, the save at exit, and the backup
 // each save keeps of the file it replaces.
-#include "app/error.h"
+#include "core/error.h"
 #include "logic/test_support.h"
 #include "table/table_file.h"
 #include "tools/sort.h"

@@ -4,8 +4,8 @@
 // start the next child while it checks the last one, and time its kill from the save's start.
 //
 //     zarn_save_child <program folder ending in '/'> <games> <variant>
-#include "app/context.h"
-#include "app/ui.h"
+#include "core/context.h"
+#include "core/ui.h"
 #include "logic/fault_tables.h"
 #include "table/table_file.h"
 

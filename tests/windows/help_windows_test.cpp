@@ -1,6 +1,6 @@
 #include "windows/window_fixture.h"
 
-#include "app/icons.h"
+#include "core/icons.h"
 #include "media/about_window.h"
 #include "media/help_window.h"
 #include "media/legend_window.h"

@@ -1,6 +1,6 @@
 #include "windows/window_fixture.h"
 
-#include "app/paths.h"
+#include "core/paths.h"
 #include "media/picture_view.h"
 #include "settings/paths_dialog.h"
 #include "table/game_table_model.h"

@@ -1,6 +1,6 @@
 #include "windows/window_fixture.h"
 
-#include "app/error.h"
+#include "core/error.h"
 #include "console/console_window.h"
 #include "mame/extract_window.h"
 #include "roms/verify_window.h"

@@ -1,7 +1,7 @@
 #include "windows/window_fixture.h"
 
 #include "console/console_window.h"
-#include "app/paths.h"
+#include "core/paths.h"
 #include "roms/statistics.h"
 #include "settings/ini_file.h"
 #include "roms/verify_window.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/app_windows.h"
-#include "app/dialogs.h"
+#include "core/dialogs.h"
 #include "app/main_window.h"
 #include "logic/test_support.h"
 

@@ -1,5 +1,5 @@
 #include "app/application.h"
-#include "app/dialogs.h"
+#include "core/dialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "app/context.h"
+#include "core/context.h"
 
-#include "app/paths.h"
+#include "core/paths.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
