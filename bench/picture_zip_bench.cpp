@@ -119,6 +119,12 @@ int main() {
     const double first = milliseconds([&] { ok = show(table, 1, folder + "snap", archives) && ok; });
     const double firstFlat = milliseconds([&] { ok = show(table, 1, folder + "flat", noArchives) && ok; });
 
+    // What the window does: the pack's names are read on a worker while the program starts, so
+    // the first selection finds them ready.
+    PictureArchives prepared;
+    prepared.prepare(folder + "snap.zip");
+    const double firstPrepared = milliseconds([&] { ok = show(table, 2, folder + "snap", prepared) && ok; });
+
     // Then every game, three rounds; the slowest lookup of the best round counts.
     double slowest = 1e30, slowestFlat = 1e30;
     for (int round = 0; round < 3; ++round) {
@@ -136,6 +142,7 @@ int main() {
         return 1;
     }
     report("picture-zip-40k-first", first, firstFlat);
+    report("picture-zip-40k-first-prepared", firstPrepared, firstFlat);
     report("picture-zip-40k", slowest, slowestFlat);
     return 0;
 }

@@ -9,6 +9,8 @@
 #include "media/about_window.h"
 #include "media/help_window.h"
 #include "media/legend_window.h"
+#include "media/picture_archive.h"
+#include "media/picture_lookup.h"
 #include "media/picture_view.h"
 #include "roms/verify_window.h"
 #include "settings/paths_dialog.h"
@@ -478,6 +480,7 @@ void TForm1::FormShow() {
     SetBioInfoHidden(true);
     RestoreConsoleDock();
     noteUnreadableCatalogue();
+    preparePictures();
 }
 
 // A catalogue that cannot be read costs only what needs it; the user learns why once, at start.
@@ -552,7 +555,16 @@ void TForm1::FindBoxKeyPress(QChar key) {
 
 // ---- Shell commands
 
-void TForm1::DefineSettings1Click() { SettingsFrm->exec(); }
+void TForm1::DefineSettings1Click() {
+    SettingsFrm->exec();
+    preparePictures();
+}
+
+void TForm1::preparePictures() {
+    if (!pictureArchives_)
+        pictureArchives_ = std::make_shared<zarn::PictureArchives>();
+    zarn::PreparePictureArchives(pictureArchives_, paths());
+}
 
 void TForm1::SaveTableDataNow1Click() { SaveTableData(); }
 

@@ -211,6 +211,8 @@ private:
     // Offers to stop the refresh or verification in progress; false keeps the window open.
     bool confirmStopLongWork();
     void noteUnreadableCatalogue();
+    // Reads the picture zips' names on a worker, so the first selection does not wait for them.
+    void preparePictures();
 
     zarn::AppContext ctx_;
     zarn::GameTable table_;

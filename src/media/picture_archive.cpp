@@ -128,12 +128,19 @@ PictureArchives::Archive* PictureArchives::archive(const std::string& zipPath) {
     return slot->zip ? slot.get() : nullptr;
 }
 
+void PictureArchives::prepare(const std::string& zipPath) {
+    std::lock_guard lock(mutex_);
+    archive(zipPath);
+}
+
 bool PictureArchives::contains(const std::string& zipPath, const std::string& entry) {
+    std::lock_guard lock(mutex_);
     Archive* a = archive(zipPath);
     return a && a->entries.count(entry) > 0;
 }
 
 std::string PictureArchives::newestNumbered(const std::string& zipPath, const std::string& set) {
+    std::lock_guard lock(mutex_);
     Archive* a = archive(zipPath);
     if (!a)
         return {};
@@ -143,6 +150,7 @@ std::string PictureArchives::newestNumbered(const std::string& zipPath, const st
 
 bool PictureArchives::read(const std::string& zipPath, const std::string& entry, std::string& bytes) {
     bytes.clear();
+    std::lock_guard lock(mutex_);
     Archive* a = archive(zipPath);
     if (!a)
         return false;

@@ -1,5 +1,7 @@
 #include "media/picture_lookup.h"
 
+#include <QThreadPool>
+
 #include "core/paths.h"
 #include "media/picture_archive.h"
 #include "settings/path_settings.h"
@@ -88,6 +90,20 @@ std::string PictureZipFor(const std::string& folder) {
         return {};
     const bool isZip = path.size() > 4 && path.compare(path.size() - 4, 4, ".zip") == 0;
     return isZip ? path : path + ".zip";
+}
+
+void PreparePictureArchives(const std::shared_ptr<PictureArchives>& archives, const PathSettings& paths) {
+    std::vector<std::string> zips;
+    for (int tab = 0; tab < 4; ++tab)
+        if (std::string zip = PictureZipFor(PictureFolder(paths, tab)); !zip.empty() && entryKind(zip) == EntryKind::File)
+            zips.push_back(std::move(zip));
+    if (zips.empty())
+        return;
+    // The global pool is waited for when the program ends; the archives live as long as the task.
+    QThreadPool::globalInstance()->start([archives, zips] {
+        for (const std::string& zip : zips)
+            archives->prepare(zip);
+    });
 }
 
 namespace {

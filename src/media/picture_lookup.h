@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -43,6 +45,10 @@ struct PictureSource {
 // The zip archive that stands for a picture folder: "snap.zip" beside "snap", or the folder box
 // itself when it names a .zip file.
 std::string PictureZipFor(const std::string& folder);
+
+// Starts reading the names of every picture tab's zip on a worker thread, so that the first
+// picture a selection asks for does not wait for a large archive's index.
+void PreparePictureArchives(const std::shared_ptr<PictureArchives>& archives, const PathSettings& paths);
 
 // The picture of a row as FindPicture finds it; when that finds nothing, the places MAME and
 // picture packs keep pictures, for the row's set and then for its parent: the newest "NNNN.png"

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QThreadPool>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -164,6 +166,25 @@ TEST(PictureLookup, MameLayoutsAndZipPacksForTheSetThenItsParent) {
             EXPECT_EQ(bytes, stored->second);
         }
     }
+}
+
+// The window reads the tabs' zips on a worker at start; a selection then finds the index ready.
+TEST(PictureLookup, PreparedZipsAreIndexedBeforeTheFirstLookup) {
+    TempDir dir;
+    zarn::test::writeZip(dir.folder() + "snap.zip", {{"parent.png", "p"}}, true);
+    zarn::test::writeZip(dir.folder() + "flyers.zip", {{"parent.png", "f"}}, true);
+    PathSettings paths;
+    paths.snapshot = dir.folder() + "snap";
+    paths.flyers = dir.folder() + "flyers.zip"; // a box may name the zip itself
+    paths.artwork = dir.folder() + "no_such_folder";
+    auto archives = std::make_shared<PictureArchives>();
+    PreparePictureArchives(archives, paths);
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_EQ(archives->indexBuilds(), 2);
+    const GameTable t = cloneTable();
+    EXPECT_EQ(LocatePicture(t, 2, paths.snapshot, paths, *archives).entry, "parent.png");
+    EXPECT_EQ(LocatePicture(t, 2, paths.flyers, paths, *archives).entry, "parent.png");
+    EXPECT_EQ(archives->indexBuilds(), 2);
 }
 
 TEST(PictureLookup, AZipIsIndexedOnceAndAgainOnlyWhenItChanges) {
