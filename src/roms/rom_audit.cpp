@@ -36,7 +36,9 @@ std::string whereText(const std::vector<std::string>& sets) {
 }
 
 // What the audit learnt about one file.
-enum class FileState { Good, BestAvailable, Missing, Wrong };
+// A file never dumped counts as best available whether it is there or not, but as found only when
+// it is there.
+enum class FileState { Good, BestAvailable, NoDumpAbsent, Missing, Wrong };
 
 // The counts MAME's audit keeps: files needed and found, and how many of those belong to a parent,
 // BIOS or device rather than to the set itself.
@@ -55,7 +57,7 @@ struct Counts {
             sharedFound += shared;
         }
         wrong = wrong || state == FileState::Wrong || (state == FileState::Missing && needed);
-        best = best || state == FileState::BestAvailable;
+        best = best || state == FileState::BestAvailable || state == FileState::NoDumpAbsent;
     }
     bool notFound() const {
         return found == sharedFound && required > 0 && (required != sharedRequired || sharedFound == 0);
@@ -142,7 +144,7 @@ SetVerdict RomAudit::audit(const std::string& set) {
                 verdict.why.push_back(rom.name + ": wrong CRC, expected " + lower(rom.crc) + ", found " +
                                       (byName->crcKnown ? crcText(byName->crc) : std::string("none")));
         } else if (noDump) {
-            state = FileState::BestAvailable;
+            state = byName ? FileState::BestAvailable : FileState::NoDumpAbsent;
         } else if (needed) {
             verdict.why.push_back(rom.name + ": missing (looked in " + whereText(names) + ")");
         }
@@ -161,7 +163,7 @@ SetVerdict RomAudit::audit(const std::string& set) {
     for (const DiskFacts& disk : catalogue_.disks(set)) {
         const bool noDump = disk.status == "nodump";
         const bool needed = !noDump && !disk.optional;
-        FileState state = noDump ? FileState::BestAvailable : FileState::Missing;
+        FileState state = FileState::Missing;
         std::string looked;
         for (const Place& place : ownPlaces) {
             if (place.location->kind != SetLocation::Kind::Folder)
@@ -172,7 +174,9 @@ SetVerdict RomAudit::audit(const std::string& set) {
                 if (name.empty() || state != FileState::Missing || !std::filesystem::exists(path))
                     continue;
                 const auto sha1 = ReadChdSha1(path);
-                if (sha1 && *sha1 == lower(disk.sha1)) {
+                if (noDump) {
+                    state = FileState::BestAvailable;
+                } else if (sha1 && *sha1 == lower(disk.sha1)) {
                     state = disk.status == "baddump" ? FileState::BestAvailable : FileState::Good;
                 } else {
                     state = FileState::Wrong;
@@ -181,7 +185,9 @@ SetVerdict RomAudit::audit(const std::string& set) {
                 }
             }
         }
-        if (state == FileState::Missing && needed)
+        if (state == FileState::Missing && noDump)
+            state = FileState::NoDumpAbsent;
+        else if (state == FileState::Missing && needed)
             verdict.why.push_back(disk.name + ".chd: missing (looked in " +
                                   (looked.empty() ? std::string("no set folder") : looked) + ")");
         counts.add(state, needed, !disk.merge.empty());

@@ -4,7 +4,10 @@
 #include "catalogue/catalogue_schema.h"
 #include "logic/catalogue_support.h"
 #include "logic/test_support.h"
+#include "roms/audit_run.h"
 #include "roms/chd_header.h"
+#include "roms/statistics.h"
+#include "table/game_table.h"
 #include "roms/rom_audit.h"
 
 #include <archive.h>
@@ -233,8 +236,9 @@ TEST(RomAudit, VerdictsFollowMamesRules) {
         const SetVerdict verdict = audit.audit(c.set);
         EXPECT_EQ(verdict.code, c.code) << joinedWhy(verdict);
         EXPECT_NE(joinedWhy(verdict).find(c.why), std::string::npos) << joinedWhy(verdict);
-        if (c.code == 0)
+        if (c.code == 0) {
             EXPECT_TRUE(verdict.why.empty()) << joinedWhy(verdict);
+        }
     }
 }
 
@@ -256,4 +260,96 @@ TEST(RomAudit, ChdHeaderGivesItsSha1) {
     EXPECT_EQ(ReadChdSha1(dir.write("short.chd", chdHeader(kDiskSha1).substr(0, 90))), std::nullopt);
     EXPECT_EQ(ReadChdSha1(dir.write("other.chd", "not a CHD at all")), std::nullopt);
     EXPECT_EQ(ReadChdSha1(dir.folder() + "absent.chd"), std::nullopt);
+}
+
+namespace {
+
+// A view that records what it was shown and never cancels.
+struct RecordingView : AuditView {
+    int sets = -1, last = -1;
+    bool ended = false;
+    void begin(int count) override { sets = count; }
+    void setProgress(int done) override { last = done; }
+    bool cancelled() override { return false; }
+    void end() override { ended = true; }
+};
+
+GameTable tableOf(const std::vector<std::string>& sets) {
+    GameTable table;
+    table.setRowCount(static_cast<int>(sets.size()) + 1);
+    for (size_t i = 0; i < sets.size(); ++i) {
+        table.setCell(ColumnIndex("ROM"), static_cast<int>(i) + 1, sets[i]);
+        table.setCell(ColumnIndex("Status"), static_cast<int>(i) + 1, "6");
+    }
+    return table;
+}
+
+} // namespace
+
+TEST(RunRomAudit, AppliesVerdictsSavesTheTableAndKeepsStatistics) {
+    Fixture f;
+    f.zip("parent", filesOf({kA, kB}));
+    f.zip("optgame", filesOf({kO})); // only the optional file: present, but its required one is missing
+    const std::string exe =
+        writeModernMame(f.dir, "mame dir/mame", showconfigWith({{"rompath", "\"" + f.roms + "\""}}));
+    const AppContext ctx = contextIn(f.dir);
+    GameTable table = tableOf({"parent", "clone", "romless", "dumpless", "optgame"});
+    RecordingUi ui;
+    RecordingView view;
+    ASSERT_TRUE(RunRomAudit(table, exe, f.catalogue, ctx, ui, view));
+    EXPECT_TRUE(ui.messages.empty());
+    std::vector<std::string> codes;
+    for (int row = 1; row < table.rowCount(); ++row)
+        codes.push_back(table.cell(ColumnIndex("Status"), row));
+    EXPECT_EQ(codes, (std::vector<std::string>{"0", "4", "3", "4", "1"}));
+    EXPECT_EQ(table.cell(ColumnIndex("RomSize"), 3), "0.00Kb");
+    EXPECT_EQ(view.sets, 5);
+    EXPECT_TRUE(view.ended);
+
+    // One block per set that is not good, and the summary last.
+    const auto& console = ui.console;
+    ASSERT_FALSE(console.empty());
+    EXPECT_NE(std::find(console.begin(), console.end(), "Audit: 1 good, 1 best available, 1 bad, 2 not found"),
+              console.end());
+    const auto clone = std::find(console.begin(), console.end(), "romset clone:");
+    ASSERT_NE(clone, console.end());
+    EXPECT_NE((clone + 1)->find("none of its own files found"), std::string::npos);
+    EXPECT_EQ(std::find(console.begin(), console.end(), "romset parent:"), console.end());
+
+    VerifyCounters expected;
+    expected.total = 5;
+    expected.good = 1;
+    expected.bestAvailable = 1;
+    expected.notWorking = 1;
+    expected.notFound = 2;
+    EXPECT_EQ(LoadStatistics(ctx), expected);
+    EXPECT_TRUE(std::filesystem::exists(ctx.tableDataPath()));
+}
+
+TEST(RunRomAudit, WithoutCatalogueAsksForARefreshAndChangesNothing) {
+    TempDir dir;
+    Catalogue none;
+    GameTable table = tableOf({"parent"});
+    RecordingUi ui;
+    RecordingView view;
+    EXPECT_FALSE(RunRomAudit(table, "/nonexistent/mame", none, contextIn(dir), ui, view));
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"Refresh the game list to audit the ROM sets"});
+    EXPECT_EQ(table.cell(ColumnIndex("Status"), 1), "6");
+    EXPECT_EQ(view.sets, -1);
+}
+
+TEST(RunRomAudit, StoppedAuditIsIncomplete) {
+    Fixture f;
+    RompathIndex rompath;
+    ASSERT_TRUE(rompath.addFolder(f.roms, nullptr));
+    std::atomic<int> done{0};
+    std::atomic<bool> stop{true};
+    const AuditResults stopped = AuditSets(f.catalogue.path(), rompath, {"parent", "clone"}, &done, &stop);
+    EXPECT_FALSE(stopped.complete);
+    EXPECT_TRUE(stopped.verdicts.empty());
+    stop = false;
+    const AuditResults full = AuditSets(f.catalogue.path(), rompath, {"parent", "clone"}, &done, &stop);
+    EXPECT_TRUE(full.complete);
+    EXPECT_EQ(full.verdicts.size(), 2u);
+    EXPECT_EQ(done.load(), 2);
 }
