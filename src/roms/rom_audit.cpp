@@ -109,6 +109,11 @@ std::vector<std::string> RomAudit::devicesOf(const std::string& set) {
 
 SetVerdict RomAudit::audit(const std::string& set) {
     SetVerdict verdict;
+    // A row MAME's list does not know needs something the audit cannot judge: never "best available".
+    if (!catalogue_.machine(set)) {
+        verdict.why = {"not in the machine list; refresh the game list"};
+        return verdict;
+    }
     std::vector<std::string> own{set};
     for (const std::string& parent : catalogue_.parentChain(set))
         own.push_back(parent);

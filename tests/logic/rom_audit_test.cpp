@@ -207,6 +207,8 @@ TEST(RomAudit, VerdictsFollowMamesRules) {
          "sys.bin: missing"},
         {"not dumped file", [](Fixture& f) { f.zip("dumpless", filesOf({kD})); }, "dumpless", 3, ""},
         {"machine needing no file", [](Fixture&) {}, "romless", 3, ""},
+        {"set the list does not know", [](Fixture& f) { f.zip("stranger", filesOf({kA})); }, "stranger", 4,
+         "not in the machine list"},
         {"optional file absent", [](Fixture& f) { f.zip("optgame", filesOf({kP})); }, "optgame", 0, ""},
         {"device set present", [](Fixture& f) {
              f.zip("devgame", filesOf({kH}));
