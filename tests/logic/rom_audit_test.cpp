@@ -355,3 +355,23 @@ TEST(RunRomAudit, StoppedAuditIsIncomplete) {
     EXPECT_EQ(full.verdicts.size(), 2u);
     EXPECT_EQ(done.load(), 2);
 }
+
+TEST(RomAudit, TruncatedArchivesAreAbsentAndNamed) {
+    Fixture whole;
+    whole.zip("parent", filesOf({kA, kB}));
+    write7z(whole.roms + "clone.7z", filesOf({kC}));
+    for (const char* file : {"parent.zip", "clone.7z"}) {
+        const std::string bytes = whole.dir.read(std::string("roms/") + file);
+        for (size_t length : {size_t(10), bytes.size() / 2, bytes.size() - 1}) {
+            SCOPED_TRACE(std::string(file) + " cut to " + std::to_string(length));
+            Fixture f;
+            f.dir.write(std::string("roms/") + file, bytes.substr(0, length));
+            RompathIndex rompath;
+            ASSERT_TRUE(rompath.addFolder(f.roms, nullptr));
+            RomAudit audit(f.catalogue, rompath);
+            EXPECT_EQ(audit.audit(std::string(file).substr(0, std::string(file).find('.'))).code, 4);
+            ASSERT_EQ(audit.unreadable().size(), 1u);
+            EXPECT_NE(audit.unreadable()[0].find(file), std::string::npos);
+        }
+    }
+}
