@@ -126,6 +126,7 @@ void TForm1::buildMenus() {
     QMenu* roms = menuBar()->addMenu(QStringLiteral("ROMs"));
     Checkexistance1 = add(roms, "Checkexistance1", QStringLiteral("ROM Availability "), &TForm1::Checkexistance1Click);
     Verify1 = add(roms, "Verify1", QStringLiteral("ROM Availability && Verification"), &TForm1::Verify1Click);
+    AuditRomSets1 = add(roms, "AuditRomSets1", QStringLiteral("&Audit ROM Sets"), &TForm1::AuditRomSets1Click);
 
     QMenu* other = menuBar()->addMenu(QStringLiteral("&Other"));
     ShowConsole = add(other, "ShowConsole", QStringLiteral("Show MAME &Output"), &TForm1::ShowConsoleClick);

@@ -103,6 +103,7 @@ public:
     void ExportGamelist1Click();
     void Checkexistance1Click();
     void Verify1Click();
+    void AuditRomSets1Click();
     void ShowConsoleClick();
     // Docks the console below the grid or gives it back its own window, and keeps the choice.
     void DockConsole1Click(bool docked);
@@ -185,6 +186,7 @@ public:
     QAction* ExportGamelist1;
     QAction* Checkexistance1;
     QAction* Verify1;
+    QAction* AuditRomSets1;
     QAction* ShowConsole; // its tool-bar button is ConsoleTbtn
     QAction* DockConsole1;
     QAction* DisplayGameStatistics1;

@@ -3,6 +3,9 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <zip.h>
+#include <zlib.h>
+
+#include <fstream>
 
 #include <filesystem>
 #include <memory>
@@ -35,14 +38,30 @@ ArchiveDirectory readZip(const std::string& path) {
         zip_stat_init(&st);
         if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
             continue;
-        dir.entries.push_back({st.name, (st.valid & ZIP_STAT_SIZE) ? static_cast<std::int64_t>(st.size) : 0});
+        ArchiveEntry entry{st.name, (st.valid & ZIP_STAT_SIZE) ? static_cast<std::int64_t>(st.size) : 0};
+        entry.crcKnown = (st.valid & ZIP_STAT_CRC) != 0;
+        entry.crc = entry.crcKnown ? st.crc : 0;
+        dir.entries.push_back(std::move(entry));
     }
     zip_discard(archive);
     dir.readable = true;
     return dir;
 }
 
-ArchiveDirectory readOther(const std::string& path) {
+// The CRC32 of the current entry's data, read in blocks.
+bool hashEntry(archive* a, std::uint32_t* crc) {
+    uLong value = crc32(0L, Z_NULL, 0);
+    const void* block = nullptr;
+    size_t size = 0;
+    la_int64_t offset = 0;
+    int status;
+    while ((status = archive_read_data_block(a, &block, &size, &offset)) == ARCHIVE_OK)
+        value = crc32(value, static_cast<const Bytef*>(block), static_cast<uInt>(size));
+    *crc = static_cast<std::uint32_t>(value);
+    return status == ARCHIVE_EOF;
+}
+
+ArchiveDirectory readOther(const std::string& path, Hashing hashing) {
     ArchiveDirectory dir;
     const std::unique_ptr<archive, decltype(&archive_read_free)> a(archive_read_new(), archive_read_free);
     archive_read_support_format_7zip(a.get());
@@ -58,7 +77,15 @@ ArchiveDirectory readOther(const std::string& path) {
         if (archive_entry_filetype(entry) != AE_IFREG)
             continue;
         const char* name = archive_entry_pathname(entry);
-        dir.entries.push_back({name ? name : "", archive_entry_size_is_set(entry) ? archive_entry_size(entry) : 0});
+        ArchiveEntry file{name ? name : "", archive_entry_size_is_set(entry) ? archive_entry_size(entry) : 0};
+        if (hashing == Hashing::WithCrc) {
+            if (!hashEntry(a.get(), &file.crc)) {
+                status = ARCHIVE_FATAL;
+                break;
+            }
+            file.crcKnown = true;
+        }
+        dir.entries.push_back(std::move(file));
     }
     if (status != ARCHIVE_EOF) {
         dir.error = archive_error_string(a.get()) ? archive_error_string(a.get()) : "its directory is damaged";
@@ -80,11 +107,27 @@ std::int64_t ArchiveDirectory::sizeOf(const std::string& name) const {
     return -1;
 }
 
-ArchiveDirectory ReadArchiveDirectory(const std::string& path) {
-    return endsWith(path, ".zip") ? readZip(path) : readOther(path);
+ArchiveDirectory ReadArchiveDirectory(const std::string& path, Hashing hashing) {
+    return endsWith(path, ".zip") ? readZip(path) : readOther(path, hashing);
 }
 
-ArchiveDirectory ReadFolderDirectory(const std::string& path) {
+namespace {
+
+bool hashFile(const std::filesystem::path& path, std::uint32_t* crc) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    uLong value = crc32(0L, Z_NULL, 0);
+    char block[1 << 16];
+    while (in.read(block, sizeof block) || in.gcount() > 0)
+        value = crc32(value, reinterpret_cast<const Bytef*>(block), static_cast<uInt>(in.gcount()));
+    *crc = static_cast<std::uint32_t>(value);
+    return !in.bad();
+}
+
+} // namespace
+
+ArchiveDirectory ReadFolderDirectory(const std::string& path, Hashing hashing) {
     namespace fs = std::filesystem;
     ArchiveDirectory dir;
     std::error_code ec;
@@ -94,7 +137,10 @@ ArchiveDirectory ReadFolderDirectory(const std::string& path) {
         if (!it->is_regular_file(statError))
             continue;
         const auto size = it->file_size(statError);
-        dir.entries.push_back({it->path().filename().string(), statError ? 0 : static_cast<std::int64_t>(size)});
+        ArchiveEntry file{it->path().filename().string(), statError ? 0 : static_cast<std::int64_t>(size)};
+        if (hashing == Hashing::WithCrc)
+            file.crcKnown = hashFile(it->path(), &file.crc);
+        dir.entries.push_back(std::move(file));
     }
     if (ec) {
         dir.error = ec.message();

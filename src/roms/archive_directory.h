@@ -10,6 +10,9 @@ namespace zarn {
 struct ArchiveEntry {
     std::string name;
     std::int64_t size = 0;
+    // The CRC32 of the unpacked file, when the archive keeps one or the file was hashed.
+    bool crcKnown = false;
+    std::uint32_t crc = 0;
 };
 
 // The directory of an archive, or why it could not be read.
@@ -24,11 +27,15 @@ struct ArchiveDirectory {
     std::int64_t sizeOf(const std::string& name) const;
 };
 
+// Whether a directory reading also finds each file's CRC32 where the directory does not keep it
+// (a 7z entry, a loose file): then the data is read and hashed with zlib.
+enum class Hashing { NamesOnly, WithCrc };
+
 // Reads the names and sizes of the files in an archive without unpacking any: a ".zip" with
-// libzip, anything else (".7z") with libarchive.
-ArchiveDirectory ReadArchiveDirectory(const std::string& path);
+// libzip (its CRC32s come free), anything else (".7z") with libarchive.
+ArchiveDirectory ReadArchiveDirectory(const std::string& path, Hashing hashing = Hashing::NamesOnly);
 
 // The regular files directly inside a folder, as a ROM set folder holds them.
-ArchiveDirectory ReadFolderDirectory(const std::string& path);
+ArchiveDirectory ReadFolderDirectory(const std::string& path, Hashing hashing = Hashing::NamesOnly);
 
 } // namespace zarn

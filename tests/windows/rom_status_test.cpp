@@ -51,6 +51,15 @@ TEST_F(RomWindowTest, RomCommandsAreOffered) {
     EXPECT_TRUE(form->DisplayGameStatistics1->isEnabled());
 }
 
+TEST_F(RomWindowTest, AuditWithoutCatalogueAsksForARefreshAndChangesNothing) {
+    rows({"abc"});
+    EXPECT_TRUE(form->AuditRomSets1->isEnabled());
+    run([&] { form->AuditRomSets1Click(); });
+    ASSERT_EQ(shownTexts().size(), 1);
+    EXPECT_EQ(shownTexts()[0], QStringLiteral("Refresh the game list to audit the ROM sets"));
+    EXPECT_EQ(status(1), "");
+}
+
 TEST_F(RomWindowTest, AvailabilityCheckAskedNoChangesNothing) {
     rows({"abc"});
     Dialogs::queueAnswer(false);

@@ -1,0 +1,119 @@
+#include "roms/audit_run.h"
+
+#include "catalogue/catalogue.h"
+#include "core/ui.h"
+#include "mame/mame_capabilities.h"
+#include "roms/rom_availability.h"
+#include "table/game_table.h"
+#include "table/table_file.h"
+
+#include <chrono>
+#include <thread>
+
+namespace zarn {
+
+AuditResults AuditSets(const std::string& cataloguePath, const RompathIndex& rompath,
+                       const std::vector<std::string>& sets, std::atomic<int>* done, const std::atomic<bool>* stop) {
+    AuditResults results;
+    Catalogue catalogue(cataloguePath);
+    RomAudit audit(catalogue, rompath);
+    results.verdicts.reserve(sets.size());
+    for (const std::string& set : sets) {
+        if (stop && stop->load())
+            break;
+        results.verdicts.push_back(audit.audit(set));
+        if (done)
+            done->fetch_add(1);
+    }
+    results.unreadable = audit.unreadable();
+    results.complete = results.verdicts.size() == sets.size();
+    return results;
+}
+
+VerifyCounters ApplyAuditResults(GameTable& table, const AuditResults& results, Ui& ui) {
+    const int sizeColumn = ColumnIndex("RomSize");
+    const int romColumn = ColumnIndex("ROM");
+    const int statusColumn = ColumnIndex("Status");
+    VerifyCounters counters;
+    std::vector<std::string> lines = results.unreadable;
+    const int rows = std::min<int>(table.rowCount() - 1, static_cast<int>(results.verdicts.size()));
+    for (int row = 1; row <= rows; ++row) {
+        const SetVerdict& verdict = results.verdicts[static_cast<size_t>(row - 1)];
+        table.setCell(statusColumn, row, std::to_string(verdict.code));
+        table.setIcon(row, verdict.code);
+        if (!verdict.size.empty())
+            table.setCell(sizeColumn, row, verdict.size);
+        ++counters.total;
+        switch (verdict.code) {
+        case StatusGood: ++counters.good; break;
+        case StatusNotFound: ++counters.notFound; break;
+        case StatusNotWorking: ++counters.notWorking; break;
+        default: ++counters.bestAvailable; break;
+        }
+        if (verdict.code == StatusGood || verdict.why.empty())
+            continue;
+        lines.push_back("romset " + table.cell(romColumn, row) + ":");
+        for (const std::string& why : verdict.why)
+            lines.push_back("  " + why);
+    }
+    lines.push_back(AuditSummary(static_cast<int>(counters.good), static_cast<int>(counters.bestAvailable),
+                                 static_cast<int>(counters.notWorking), static_cast<int>(counters.notFound)));
+    ui.appendConsoleLines(lines);
+    return counters;
+}
+
+bool RunRomAudit(GameTable& table, const std::string& executable, Catalogue& catalogue, const AppContext& ctx,
+                 Ui& ui, AuditView& view) {
+    if (!catalogue.ready()) {
+        ui.showMessage(kAuditNeedsCatalogue);
+        return false;
+    }
+    std::string error;
+    RomNameSet names;
+    const std::vector<std::string> folders =
+        ListRomFolders(RomFoldersOf(executable, ProbeMame(executable)), names, &error);
+    if (folders.empty()) {
+        ui.showMessage(error);
+        return false;
+    }
+    RompathIndex rompath;
+    for (const std::string& folder : folders)
+        rompath.addFolder(folder, nullptr);
+    const int romColumn = ColumnIndex("ROM");
+    std::vector<std::string> sets;
+    for (int row = 1; row < table.rowCount(); ++row)
+        sets.push_back(table.cell(romColumn, row));
+
+    std::atomic<int> done{0};
+    std::atomic<bool> stop{false};
+    std::atomic<bool> finished{false};
+    AuditResults results;
+    view.begin(static_cast<int>(sets.size()));
+    std::thread worker([&] {
+        results = AuditSets(catalogue.path(), rompath, sets, &done, &stop);
+        finished = true;
+    });
+    while (!finished) {
+        ui.processEvents();
+        view.setProgress(done.load());
+        if (view.cancelled() || ui.stopRequested())
+            stop = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    worker.join();
+    view.end();
+    if (!results.complete) {
+        ui.appendConsoleLine("ROM audit cancelled; the table is unchanged");
+        return false;
+    }
+    const VerifyCounters counters = ApplyAuditResults(table, results, ui);
+    SaveTableData(table, ctx, ui);
+    try {
+        SaveStatistics(counters, ctx);
+    } catch (const std::exception& e) {
+        ui.showMessage(e.what());
+    }
+    return true;
+}
+
+} // namespace zarn

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "roms/rom_audit.h"
+#include "roms/statistics.h"
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+namespace zarn {
+
+class Catalogue;
+class GameTable;
+class Ui;
+struct AppContext;
+
+inline constexpr const char* kAuditNeedsCatalogue = "Refresh the game list to audit the ROM sets";
+
+// What the audit shows while it works: the sets done of all, and a way to stop.
+class AuditView {
+public:
+    virtual ~AuditView() = default;
+    virtual void begin(int sets) = 0;
+    virtual void setProgress(int done) = 0;
+    // Whether the user asked to stop; the table then stays as it was.
+    virtual bool cancelled() = 0;
+    virtual void end() = 0;
+};
+
+// Audits the sets in order with a catalogue of their own, counting each set done in *done and
+// stopping early when *stop is set. Safe to run on a thread other than the user interface's.
+struct AuditResults {
+    std::vector<SetVerdict> verdicts; // one per set, fewer when stopped
+    std::vector<std::string> unreadable;
+    bool complete = false;
+};
+AuditResults AuditSets(const std::string& cataloguePath, const RompathIndex& rompath,
+                       const std::vector<std::string>& sets, std::atomic<int>* done, const std::atomic<bool>* stop);
+
+// Writes the verdicts into the table's status, icon and size, and the console's block per set
+// that is not good and the summary line. Returns the counts for the statistics.
+VerifyCounters ApplyAuditResults(GameTable& table, const AuditResults& results, Ui& ui);
+
+// The audit command: audits every set of the table off the user-interface thread while the view
+// shows progress, then applies the verdicts, saves the table and keeps the statistics. Without a
+// ready catalogue it says to refresh and changes nothing. False when nothing was applied.
+bool RunRomAudit(GameTable& table, const std::string& executable, Catalogue& catalogue, const AppContext& ctx,
+                 Ui& ui, AuditView& view);
+
+} // namespace zarn

@@ -1,0 +1,224 @@
+#include "roms/rom_audit.h"
+
+#include "catalogue/catalogue.h"
+#include "roms/chd_header.h"
+#include "roms/rom_size.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+
+namespace zarn {
+
+namespace {
+
+std::string lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+std::string crcText(std::uint32_t crc) {
+    char text[9];
+    std::snprintf(text, sizeof text, "%08x", crc);
+    return text;
+}
+
+bool sameCrc(const ArchiveEntry& entry, const std::string& crc) {
+    return entry.crcKnown && !crc.empty() && crcText(entry.crc) == lower(crc);
+}
+
+std::string whereText(const std::vector<std::string>& sets) {
+    std::string text;
+    for (const std::string& s : sets)
+        text += (text.empty() ? "" : ", ") + s;
+    return text;
+}
+
+// What the audit learnt about one file.
+// A file never dumped counts as best available whether it is there or not, but as found only when
+// it is there.
+enum class FileState { Good, BestAvailable, NoDumpAbsent, Missing, Wrong };
+
+// The counts MAME's audit keeps: files needed and found, and how many of those belong to a parent,
+// BIOS or device rather than to the set itself.
+struct Counts {
+    int required = 0, found = 0, sharedRequired = 0, sharedFound = 0;
+    bool wrong = false, best = false;
+    std::int64_t bytes = 0;
+
+    void add(FileState state, bool needed, bool shared) {
+        if (needed) {
+            ++required;
+            sharedRequired += shared;
+        }
+        if (state == FileState::Good || state == FileState::BestAvailable || state == FileState::Wrong) {
+            ++found;
+            sharedFound += shared;
+        }
+        wrong = wrong || state == FileState::Wrong || (state == FileState::Missing && needed);
+        best = best || state == FileState::BestAvailable || state == FileState::NoDumpAbsent;
+    }
+    bool notFound() const {
+        return found == sharedFound && required > 0 && (required != sharedRequired || sharedFound == 0);
+    }
+};
+
+} // namespace
+
+const ArchiveDirectory* RomAudit::directory(const SetLocation& location) {
+    auto& slot = read_[location.path];
+    if (!slot) {
+        slot = std::make_unique<ArchiveDirectory>(location.kind == SetLocation::Kind::Folder
+                                                      ? ReadFolderDirectory(location.path, Hashing::WithCrc)
+                                                      : ReadArchiveDirectory(location.path, Hashing::WithCrc));
+        if (!slot->readable)
+            unreadable_.push_back(location.path + " cannot be read: " + slot->error);
+    }
+    return slot->readable ? slot.get() : nullptr;
+}
+
+std::vector<RomAudit::Place> RomAudit::places(const std::vector<std::string>& sets) {
+    std::vector<Place> found;
+    for (const std::string& set : sets)
+        if (const SetLocation* location = rompath_.find(set))
+            if (const ArchiveDirectory* dir = directory(*location))
+                found.push_back({location, dir});
+    return found;
+}
+
+// Every device a machine holds, devices' own devices included, each once.
+std::vector<std::string> RomAudit::devicesOf(const std::string& set) {
+    std::vector<std::string> devices;
+    std::set<std::string> seen{set};
+    std::vector<std::string> pending{set};
+    while (!pending.empty()) {
+        const std::string name = pending.back();
+        pending.pop_back();
+        const auto facts = catalogue_.machine(name);
+        if (!facts)
+            continue;
+        for (const std::string& device : facts->deviceRefs)
+            if (seen.insert(device).second) {
+                devices.push_back(device);
+                pending.push_back(device);
+            }
+    }
+    return devices;
+}
+
+SetVerdict RomAudit::audit(const std::string& set) {
+    SetVerdict verdict;
+    // A row MAME's list does not know needs something the audit cannot judge: never "best available".
+    if (!catalogue_.machine(set)) {
+        verdict.why = {"not in the machine list; refresh the game list"};
+        return verdict;
+    }
+    std::vector<std::string> own{set};
+    for (const std::string& parent : catalogue_.parentChain(set))
+        own.push_back(parent);
+    const std::vector<Place> ownPlaces = places(own);
+    Counts counts;
+
+    auto checkRom = [&](const RomFacts& rom, const std::vector<Place>& where, const std::vector<std::string>& names,
+                        bool shared) {
+        const bool noDump = rom.status == "nodump";
+        const bool needed = !noDump && !rom.optional;
+        const ArchiveEntry* byName = nullptr;
+        const ArchiveEntry* byCrc = nullptr;
+        for (const Place& place : where) {
+            for (const ArchiveEntry& entry : place.dir->entries) {
+                if (!byCrc && !noDump && sameCrc(entry, rom.crc) && (rom.size < 0 || entry.size == rom.size))
+                    byCrc = &entry;
+                if (!byName && (entry.name == rom.name || (!rom.merge.empty() && entry.name == rom.merge)))
+                    byName = &entry;
+            }
+            if (byCrc || byName)
+                break;
+        }
+        FileState state = FileState::Missing;
+        if (byCrc) {
+            state = rom.status == "baddump" ? FileState::BestAvailable : FileState::Good;
+            counts.bytes += byCrc->size;
+        } else if (byName && !noDump) {
+            state = FileState::Wrong;
+            if (rom.size >= 0 && byName->size != rom.size)
+                verdict.why.push_back(rom.name + ": wrong size, expected " + std::to_string(rom.size) + ", found " +
+                                      std::to_string(byName->size));
+            else
+                verdict.why.push_back(rom.name + ": wrong CRC, expected " + lower(rom.crc) + ", found " +
+                                      (byName->crcKnown ? crcText(byName->crc) : std::string("none")));
+        } else if (noDump) {
+            state = byName ? FileState::BestAvailable : FileState::NoDumpAbsent;
+        } else if (needed) {
+            verdict.why.push_back(rom.name + ": missing (looked in " + whereText(names) + ")");
+        }
+        counts.add(state, needed, shared);
+    };
+
+    for (const RomFacts& rom : catalogue_.roms(set))
+        checkRom(rom, ownPlaces, own, !rom.merge.empty());
+    for (const std::string& device : devicesOf(set)) {
+        std::vector<std::string> names{device};
+        names.insert(names.end(), own.begin(), own.end());
+        const std::vector<Place> where = places(names);
+        for (const RomFacts& rom : catalogue_.roms(device))
+            checkRom(rom, where, names, true);
+    }
+    for (const DiskFacts& disk : catalogue_.disks(set)) {
+        const bool noDump = disk.status == "nodump";
+        const bool needed = !noDump && !disk.optional;
+        FileState state = FileState::Missing;
+        std::string looked;
+        for (const Place& place : ownPlaces) {
+            if (place.location->kind != SetLocation::Kind::Folder)
+                continue;
+            looked += (looked.empty() ? "" : ", ") + place.location->path;
+            for (const std::string& name : {disk.name, disk.merge}) {
+                const std::string path = place.location->path + "/" + name + ".chd";
+                if (name.empty() || state != FileState::Missing || !std::filesystem::exists(path))
+                    continue;
+                const auto sha1 = ReadChdSha1(path);
+                if (noDump) {
+                    state = FileState::BestAvailable;
+                } else if (sha1 && *sha1 == lower(disk.sha1)) {
+                    state = disk.status == "baddump" ? FileState::BestAvailable : FileState::Good;
+                } else {
+                    state = FileState::Wrong;
+                    verdict.why.push_back(disk.name + ".chd: wrong SHA1, expected " + lower(disk.sha1) + ", found " +
+                                          (sha1 ? *sha1 : std::string("no CHD header")));
+                }
+            }
+        }
+        if (state == FileState::Missing && noDump)
+            state = FileState::NoDumpAbsent;
+        else if (state == FileState::Missing && needed)
+            verdict.why.push_back(disk.name + ".chd: missing (looked in " +
+                                  (looked.empty() ? std::string("no set folder") : looked) + ")");
+        counts.add(state, needed, !disk.merge.empty());
+    }
+
+    if (counts.notFound()) {
+        verdict.code = 4;
+        verdict.why = {"none of its own files found (looked for " + whereText(own) + ")"};
+        return verdict;
+    }
+    verdict.code = counts.wrong ? 1 : (counts.best || counts.required == 0) ? 3 : 0;
+    if (verdict.code == 0)
+        verdict.why.clear();
+    if (const SetLocation* location = rompath_.find(set); location && location->kind != SetLocation::Kind::Folder) {
+        std::error_code ec;
+        const auto bytes = std::filesystem::file_size(location->path, ec);
+        verdict.size = ec ? RomSizeText(counts.bytes) : RomSizeText(static_cast<long long>(bytes));
+    } else {
+        verdict.size = RomSizeText(counts.bytes);
+    }
+    return verdict;
+}
+
+std::string AuditSummary(int good, int bestAvailable, int bad, int notFound) {
+    return "Audit: " + std::to_string(good) + " good, " + std::to_string(bestAvailable) + " best available, " +
+           std::to_string(bad) + " bad, " + std::to_string(notFound) + " not found";
+}
+
+} // namespace zarn

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "roms/archive_directory.h"
+#include "roms/set_availability.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace zarn {
+
+class Catalogue;
+
+// The verdict on one set, in the table's status codes: 0 all good; 3 best available (every dumped
+// file is good and some are bad dumps or not dumped, or nothing is needed); 1 present but a file is
+// missing or wrong; 4 none of the set's own files is present.
+struct SetVerdict {
+    int code = 4;
+    std::string size;             // the RomSize text; empty when nothing was found
+    std::vector<std::string> why; // one line per missing or wrong file, for a set that is not good
+};
+
+// Audits ROM sets from the catalogue's ROM lists and the directories of the rompath's archives
+// and folders, the way MAME searches them: the set's own place, then those of the sets it takes
+// ROMs from (parent, BIOS), and for a device's ROMs the device's own set first. A ROM is found by
+// its name or, as MAME does, by its CRC32; it must have the listed size and CRC32. A disk is
+// "<name>.chd" in a set folder with the listed SHA1 in its header. Each directory is read once.
+class RomAudit {
+public:
+    RomAudit(Catalogue& catalogue, const RompathIndex& rompath) : catalogue_(catalogue), rompath_(rompath) {}
+
+    SetVerdict audit(const std::string& set);
+    // One line for each archive or folder that could not be read, naming it and the reason.
+    const std::vector<std::string>& unreadable() const { return unreadable_; }
+
+private:
+    struct Place {
+        const SetLocation* location;
+        const ArchiveDirectory* dir;
+    };
+    const ArchiveDirectory* directory(const SetLocation& location);
+    std::vector<Place> places(const std::vector<std::string>& sets);
+    std::vector<std::string> devicesOf(const std::string& set);
+
+    Catalogue& catalogue_;
+    const RompathIndex& rompath_;
+    std::unordered_map<std::string, std::unique_ptr<ArchiveDirectory>> read_;
+    std::vector<std::string> unreadable_;
+};
+
+// The summary line of an audit: how many sets got each verdict.
+std::string AuditSummary(int good, int bestAvailable, int bad, int notFound);
+
+} // namespace zarn
