@@ -16,8 +16,13 @@
 #include "table/column_layout.h"
 #include "table/game_table_model.h"
 #include "table/table_file.h"
+#include "tools/game_filter_proxy.h"
 #include "tools/game_header_view.h"
 #include "tools/table_tools.h"
+#include "tools/favourite_marks.h"
+#include "tools/view_bar.h"
+#include "tools/view_filter.h"
+#include "tools/view_menu.h"
 
 #include <QApplication>
 #include <QDockWidget>
@@ -55,6 +60,18 @@ TForm1::TForm1(const zarn::AppContext& ctx) : ctx_(ctx) {
     buildToolBar();
     buildCentre();
     buildStatusBar();
+    viewMenu_ = new ViewMenu(viewMenuBar_, *proxy_, *viewBar_, *this);
+    favourites_ = std::make_unique<FavouriteMarks>(*proxy_, *this);
+    proxy_->setFavouriteIcon(favouriteIcon());
+    ToggleFavourite1 = viewMenu_->addFavouriteToggle(favouriteIcon());
+    connect(ToggleFavourite1, &QAction::triggered, this, &TForm1::ToggleFavourite1Click);
+    ToolBar1->addSeparator();
+    ToolBar1->addAction(ToggleFavourite1);
+    if (auto* b = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(ToggleFavourite1))) {
+        b->setObjectName(QStringLiteral("FavouriteBtn"));
+        b->setAutoRaise(true);
+        b->setFixedWidth(28);
+    }
 
     GridTimer = new QTimer(this);
     GridTimer->setObjectName(QStringLiteral("GridTimer"));
@@ -120,6 +137,9 @@ void TForm1::buildMenus() {
     data->addSeparator();
     SaveTableDataNow1 = add(data, "SaveTableDataNow1", QStringLiteral("&Save Table Data Now"), &TForm1::SaveTableDataNow1Click);
     ExportGamelist1 = add(data, "ExportGamelist1", QStringLiteral("&Export Table Data to File"), &TForm1::ExportGamelist1Click);
+
+    viewMenuBar_ = menuBar()->addMenu(QStringLiteral("&View"));
+    viewMenuBar_->setObjectName(QStringLiteral("ViewMenu"));
 
     QMenu* roms = menuBar()->addMenu(QStringLiteral("ROMs"));
     Checkexistance1 = add(roms, "Checkexistance1", QStringLiteral("ROM Availability "), &TForm1::Checkexistance1Click);
@@ -213,7 +233,8 @@ void TForm1::buildCentre() {
     Grid = new QTableView;
     Grid->setObjectName(QStringLiteral("Grid"));
     Grid->setHorizontalHeader(new GameHeaderView(Grid));
-    Grid->setModel(model_);
+    proxy_ = new GameFilterProxy(*model_, this);
+    Grid->setModel(proxy_);
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -241,7 +262,7 @@ void TForm1::buildCentre() {
     connect(Grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
                 if (current.isValid())
-                    GridSelectCell(current.column(), current.row() + 1);
+                    GridSelectCell(current.column(), currentGame());
             });
     connect(Grid->horizontalHeader(), &QHeaderView::sectionResized, this,
             [this](int logical, int, int size) {
@@ -300,7 +321,15 @@ void TForm1::buildCentre() {
     Splitter1->setHandleWidth(5);
     Splitter1->setOpaqueResize(true);
     Splitter1->setChildrenCollapsible(false);
-    Splitter1->addWidget(Grid);
+    // The filter box sits above the grid, on the grid's side of the splitter.
+    auto* left = new QWidget;
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->setSpacing(0);
+    viewBar_ = new ViewBar(*proxy_, Grid, left);
+    leftLayout->addWidget(viewBar_);
+    leftLayout->addWidget(Grid, 1);
+    Splitter1->addWidget(left);
     Splitter1->addWidget(right);
     Splitter1->setStretchFactor(1, 1);
     Splitter1->setSizes({450, 352});
@@ -325,6 +354,7 @@ void TForm1::buildStatusBar() {
         statusPanels_[i]->setMaximumWidth(i == 2 ? QWIDGETSIZE_MAX : widths[i]);
         statusBar()->addWidget(statusPanels_[i], i == 2 ? 1 : 0);
     }
+    statusBar()->addPermanentWidget(viewBar_->countLabel());
 }
 
 zarn::PathSettings TForm1::paths() const { return SettingsFrm->settings(); }
@@ -427,17 +457,23 @@ void TForm1::LoadTableData(const std::string& path) {
     showMessage(text);
 }
 
-int TForm1::currentRow() const {
+int TForm1::currentGame() const {
     const QModelIndex current = Grid->currentIndex();
-    return current.isValid() ? current.row() + 1 : 0;
+    const int tableRow = current.isValid() ? proxy_->tableRowOf(current.row()) : -1;
+    return tableRow > 0 ? tableRow : 0;
 }
 
-void TForm1::setCurrentRow(int tableRow) {
+void TForm1::selectGame(int tableRow) {
     if (tableRow < 1 || tableRow >= table_.rowCount())
         return;
+    const int viewRow = proxy_->viewRowOf(tableRow);
+    if (viewRow < 0)
+        return;
     const int column = Grid->currentIndex().isValid() ? Grid->currentIndex().column() : 1;
-    Grid->setCurrentIndex(model_->index(tableRow - 1, column));
+    Grid->setCurrentIndex(proxy_->index(viewRow, column));
 }
+
+std::vector<int> TForm1::visibleGames() const { return proxy_->visibleTableRows(); }
 
 // ---- Start-up
 
@@ -478,6 +514,16 @@ void TForm1::FormShow() {
     SetBioInfoHidden(true);
     RestoreConsoleDock();
     noteUnreadableCatalogue();
+    loadViewFlags();
+    favourites_->load(zarn::FavouritesPath(ctx_));
+}
+
+void TForm1::ToggleFavourite1Click() { favourites_->toggle(table_, currentGame()); }
+
+void TForm1::loadViewFlags() {
+    zarn::Catalogue& facts = catalogue();
+    proxy_->setFlags(facts.ready() ? zarn::ViewFlagsOf(facts.allFlags()) : zarn::MachineFlagMap{});
+    viewMenu_->updateAvailability();
 }
 
 // A catalogue that cannot be read costs only what needs it; the user learns why once, at start.

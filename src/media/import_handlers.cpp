@@ -30,7 +30,7 @@ void TForm1::Readhistorydat1Click() {
     const int romColumn = zarn::ColumnIndex("ROM");
     const QModelIndex current = Grid->currentIndex();
     if (current.isValid() && current.column() != romColumn)
-        Grid->setCurrentIndex(model_->index(current.row(), romColumn));
+        Grid->setCurrentIndex(current.sibling(current.row(), romColumn));
     {
         Grid->setUpdatesEnabled(false);
         const auto resume = qScopeGuard([this] { Grid->setUpdatesEnabled(true); });
