@@ -134,6 +134,7 @@ void TForm1::buildMenus() {
     Readgames1 = add(data, "Readgames1", QStringLiteral("&Read GameInfo from mame"), &TForm1::Readgames1Click);
     Readhistorydat1 = add(data, "Readhistorydat1", QStringLiteral("Read &history.dat"), &TForm1::Readhistorydat1Click);
     Readnplayersini1 = add(data, "Readnplayersini1", QStringLiteral("Read &nplayers.ini"), &TForm1::Readnplayersini1Click);
+    Readcatverini1 = add(data, "Readcatverini1", QStringLiteral("Read &catver.ini"), &TForm1::Readcatverini1Click);
     data->addSeparator();
     SaveTableDataNow1 = add(data, "SaveTableDataNow1", QStringLiteral("&Save Table Data Now"), &TForm1::SaveTableDataNow1Click);
     ExportGamelist1 = add(data, "ExportGamelist1", QStringLiteral("&Export Table Data to File"), &TForm1::ExportGamelist1Click);

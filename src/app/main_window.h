@@ -118,6 +118,7 @@ public:
     void Readgames1Click();
     void Readhistorydat1Click();
     void Readnplayersini1Click();
+    void Readcatverini1Click();
     void SaveTableDataNow1Click();
     void ExportGamelist1Click();
     void Checkexistance1Click();
@@ -200,6 +201,7 @@ public:
     QAction* Readgames1;
     QAction* Readhistorydat1;
     QAction* Readnplayersini1;
+    QAction* Readcatverini1;
     QAction* SaveTableDataNow1;
     QAction* ExportGamelist1;
     QAction* Checkexistance1;

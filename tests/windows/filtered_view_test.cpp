@@ -244,3 +244,28 @@ TEST_F(FilteredViewTest, AnUnreadableFavouritesFileIsNeverSavedOver) {
     EXPECT_TRUE(std::filesystem::is_directory(path));
     EXPECT_FALSE(form->view().viewFilter().isFavourite("pacman"));
 }
+
+TEST_F(FilteredViewTest, CatverIniFillsTheCategoryColumnAndIsSaved) {
+    startWith(games);
+    const int category = ColumnIndex("Category");
+    dir.write("program/catver.ini", ";; comment\n[VerAdded]\npacman = 0.1\n[Category]\n"
+                                    "PACMAN = Maze / Collect\n"
+                                    "galaga=Shooter / Flying Vertical * Mature *\n"
+                                    "this line has no equals sign\n"
+                                    "dkong=\n");
+    run([&] { form->Readcatverini1Click(); });
+    EXPECT_EQ(form->table().cell(category, 1), "Maze / Collect");
+    EXPECT_EQ(form->table().cell(category, 2), "Shooter / Flying Vertical * Mature *");
+    EXPECT_EQ(form->table().cell(category, 5), "");
+    EXPECT_EQ(form->statusText(0).toStdString(), "Data saved to " + ctx.tableDataPath());
+    // The saved table holds the categories.
+    GameTable saved;
+    LoadTableData(ctx.tableDataPath(), saved);
+    EXPECT_EQ(saved.cell(category, 1), "Maze / Collect");
+    // The view filters on them at once.
+    ViewFilters filters = form->view().filters();
+    filters.category = "Shooter";
+    form->view().setFilters(filters);
+    QApplication::processEvents();
+    EXPECT_EQ(form->visibleGames(), (std::vector<int>{2}));
+}
