@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "core/dialogs.h"
+#include "core/error.h"
 #include "core/icons.h"
 #include "core/paths.h"
 #include "console/console_window.h"
@@ -23,6 +24,7 @@
 #include "tools/view_bar.h"
 #include "tools/view_filter.h"
 #include "tools/view_menu.h"
+#include "tools/view_state.h"
 
 #include <QApplication>
 #include <QDockWidget>
@@ -332,7 +334,9 @@ void TForm1::buildCentre() {
     leftLayout->addWidget(Grid, 1);
     Splitter1->addWidget(left);
     Splitter1->addWidget(right);
-    Splitter1->setStretchFactor(1, 1);
+    // Room gained by growing the window goes to the grid, where titles are cut, not the picture.
+    Splitter1->setStretchFactor(0, 1);
+    Splitter1->setStretchFactor(1, 0);
     Splitter1->setSizes({450, 352});
     setCentralWidget(Splitter1);
 
@@ -517,6 +521,16 @@ void TForm1::FormShow() {
     noteUnreadableCatalogue();
     loadViewFlags();
     favourites_->load(zarn::FavouritesPath(ctx_));
+    RestoreViewState(ctx_.settingsPath(), {this, Splitter1, Splitter2}, *proxy_, *viewBar_, *viewMenu_);
+}
+
+void TForm1::saveViewState() {
+    // Losing the layout costs the user little; it is told in the console, not in a box at close.
+    try {
+        SaveViewState(ctx_.settingsPath(), {this, Splitter1, Splitter2}, *proxy_);
+    } catch (const zarn::Error& e) {
+        appendConsoleLine(e.what());
+    }
 }
 
 void TForm1::ToggleFavourite1Click() { favourites_->toggle(table_, currentGame()); }

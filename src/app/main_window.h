@@ -99,6 +99,8 @@ public:
     void loadViewFlags();
     // Marks or unmarks the selected game as a favourite (Ctrl+D).
     void ToggleFavourite1Click();
+    // Keeps the window's place, the splitters and the filters for the next start.
+    void saveViewState();
     // The selected game as a table row (1 and up), or 0 when nothing is selected.
     int currentGame() const;
     // Selects the game of a table row when the view shows it.

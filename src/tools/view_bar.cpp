@@ -13,7 +13,7 @@ ViewBar::ViewBar(GameFilterProxy& proxy, QAbstractItemView* grid, QWidget* paren
     : QWidget(parent), proxy_(proxy), grid_(grid) {
     setObjectName(QStringLiteral("ViewBar"));
     box_ = new QLineEdit(this);
-    box_->setObjectName(QStringLiteral("FilterBox"));
+    box_->setObjectName(QStringLiteral("FilterEdit"));
     box_->setPlaceholderText(QStringLiteral("Filter games (Ctrl+F)"));
     box_->setToolTip(QStringLiteral("Shows the games whose ROM name, description, manufacturer or year has words "
                                     "starting with every word typed"));

@@ -24,12 +24,12 @@ ViewMenu::ViewMenu(QMenu* menu, GameFilterProxy& proxy, ViewBar& bar, zarn::Ui& 
         connect(action, &QAction::triggered, this, &ViewMenu::apply);
         return action;
     };
-    availableOnly = check("AvailableOnly1", QStringLiteral("&Available only"));
-    workingOnly = check("WorkingOnly1", QStringLiteral("&Working only"));
-    hideClones = check("HideClones1", QStringLiteral("Hide &clones"));
-    hideMechanical = check("HideMechanical1", QStringLiteral("Hide &mechanical"));
-    hideBios = check("HideBios1", QStringLiteral("Hide &BIOS and devices"));
-    favouritesOnly = check("FavouritesOnly1", QStringLiteral("&Favourites only"));
+    availableOnly = check("Availableonly1", QStringLiteral("&Available only"));
+    workingOnly = check("Workingonly1", QStringLiteral("&Working only"));
+    hideClones = check("Hideclones1", QStringLiteral("Hide &clones"));
+    hideMechanical = check("Hidemechanical1", QStringLiteral("Hide &mechanical"));
+    hideBios = check("HideBIOSanddevices1", QStringLiteral("Hide &BIOS and devices"));
+    favouritesOnly = check("Favouritesonly1", QStringLiteral("&Favourites only"));
     menu->addSeparator();
     clearFilters = menu->addAction(QStringLiteral("&Clear filters"));
     clearFilters->setObjectName(QStringLiteral("ClearFilters1"));

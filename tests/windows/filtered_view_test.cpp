@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "settings/favourites.h"
+#include "settings/ini_file.h"
 #include "table/table_file.h"
 #include "tools/game_filter_proxy.h"
 #include "tools/view_bar.h"
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QSplitter>
 #include <QTableView>
 
 #include <algorithm>
@@ -144,7 +146,8 @@ TEST_F(FilteredViewTest, TheFilterBoxNarrowsAsOneTypesAndEscapeClearsIt) {
     QLabel* count = form->viewBar().countLabel();
     QLineEdit* box = form->viewBar().filterBox();
     EXPECT_EQ(count->text(), QStringLiteral("5 games"));
-    QApplication::setActiveWindow(form);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
     form->Grid->setFocus();
     QTest::keyClick(form, Qt::Key_F, Qt::ControlModifier);
     EXPECT_TRUE(box->hasFocus());
@@ -205,7 +208,8 @@ TEST_F(FilteredViewTest, AvailableOnlyBeforeAnyRomCheckSaysSo) {
 
 TEST_F(FilteredViewTest, CtrlDMarksTheSelectedGameSavesAtOnceAndSurvivesARestart) {
     startWith(games);
-    QApplication::setActiveWindow(form);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
     form->selectGame(4);
     form->Grid->setFocus();
     QTest::keyClick(form->Grid, Qt::Key_D, Qt::ControlModifier);
@@ -268,4 +272,53 @@ TEST_F(FilteredViewTest, CatverIniFillsTheCategoryColumnAndIsSaved) {
     form->view().setFilters(filters);
     QApplication::processEvents();
     EXPECT_EQ(form->visibleGames(), (std::vector<int>{2}));
+}
+
+TEST_F(FilteredViewTest, AGrowingWindowGivesTheGridTheExtraWidth) {
+    startWith(games);
+    const QList<int> before = form->Splitter1->sizes();
+    form->resize(1400, 600);
+    QApplication::processEvents();
+    const QList<int> after = form->Splitter1->sizes();
+    EXPECT_EQ(after[1], before[1]);
+    EXPECT_GT(after[0], before[0] + 300);
+}
+
+TEST_F(FilteredViewTest, WindowSplittersAndFiltersAreKeptForTheNextStart) {
+    {
+        IniFile ini(ctx.settingsPath());
+        ini.write("WINDOW", "Left", "40");
+        ini.write("WINDOW", "Top", "30");
+        ini.write("WINDOW", "Width", "1100");
+        ini.write("WINDOW", "Height", "700");
+        ini.write("WINDOW", "Splitter2", "200,150");
+        ini.write("VIEW", "FilterText", "pac");
+        ini.write("VIEW", "HideClones", "1");
+        ini.write("VIEW", "WorkingOnly", "1"); // no catalogue: stays off
+        ini.save();
+    }
+    startWith(games, {}, {"", "", "pacman", "", ""});
+    // startWith resizes after start-up; the restored size is checked on the saved file below.
+    EXPECT_EQ(form->viewBar().filterBox()->text(), QStringLiteral("pac"));
+    EXPECT_TRUE(form->viewMenu().hideClones->isChecked());
+    EXPECT_FALSE(form->viewMenu().workingOnly->isChecked());
+    EXPECT_EQ(form->visibleGames(), (std::vector<int>{1, 5}));
+    EXPECT_EQ(form->viewBar().countLabel()->text(), QStringLiteral("2 of 5 games"));
+
+    form->resize(1200, 650);
+    form->Splitter1->setSizes({800, 380});
+    QApplication::processEvents();
+    const QList<int> splitter = form->Splitter1->sizes();
+    form->viewBar().filterBox()->setText(QStringLiteral("ms"));
+    form->saveViewState();
+
+    AppWindows next = createAppWindows(ctx);
+    runHandler([&] { next.Form1->FormShow(); });
+    EXPECT_EQ(next.Form1->size(), QSize(1200, 650));
+    EXPECT_EQ(next.Form1->viewBar().filterBox()->text(), QStringLiteral("ms"));
+    EXPECT_TRUE(next.Form1->view().filters().hideClones);
+    const IniFile saved(ctx.settingsPath());
+    EXPECT_EQ(saved.readString("WINDOW", "Splitter1"),
+              std::to_string(splitter[0]) + "," + std::to_string(splitter[1]));
+    delete next.Form1;
 }
