@@ -59,6 +59,7 @@ void ViewBar::textChanged(const QString& text) {
     zarn::ViewFilters filters = proxy_.filters();
     filters.text = text.toStdString();
     proxy_.setFilters(filters);
+    updateCount();
     // The selected game stays in sight while the rows around it come and go.
     if (grid_->currentIndex().isValid())
         grid_->scrollTo(grid_->currentIndex());

@@ -21,13 +21,14 @@ public:
 
     void focusFilter();
     void clearFilter();
+    // Called after any change of the filters: the count says "of M" exactly while they narrow.
+    void updateCount();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void textChanged(const QString& text);
-    void updateCount();
 
     GameFilterProxy& proxy_;
     QAbstractItemView* grid_;

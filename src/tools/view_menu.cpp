@@ -75,6 +75,7 @@ void ViewMenu::apply() {
     f.hideBiosAndDevices = hideBios->isChecked() && hideBios->isEnabled();
     f.favouritesOnly = favouritesOnly->isChecked() && favouritesOnly->isEnabled();
     proxy_.setFilters(f);
+    bar_.updateCount();
     if (f.availableOnly && !proxy_.viewFilter().anyStatusKnown())
         ui_.setStatus(0, "No ROM check has run yet: use ROMs > ROM Availability to find the games you have");
 }
@@ -85,6 +86,7 @@ void ViewMenu::clear() {
     f = zarn::ViewFilters{};
     f.text = text;
     proxy_.setFilters(f);
+    bar_.updateCount();
     showFilters();
     // The box's own change clears the text filter.
     bar_.clearFilter();

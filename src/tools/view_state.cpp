@@ -49,6 +49,7 @@ void RestoreViewState(const std::string& settingsPath, const ViewLayout& layout,
     // The box shows the text in force; its change finds the filters already applied.
     const QSignalBlocker quiet(bar.filterBox());
     bar.filterBox()->setText(QString::fromStdString(filters.text));
+    bar.updateCount();
     menu.showFilters();
 }
 

@@ -201,6 +201,9 @@ TEST_F(FilteredViewTest, ViewMenuFiltersCombineAndClearFiltersEndsThemAll) {
 
 TEST_F(FilteredViewTest, AvailableOnlyBeforeAnyRomCheckSaysSo) {
     startWith(games);
+    // A filter that hides nothing still counts as on.
+    form->viewMenu().hideClones->trigger();
+    EXPECT_EQ(form->viewBar().countLabel()->text(), QStringLiteral("5 of 5 games"));
     form->viewMenu().availableOnly->trigger();
     EXPECT_TRUE(form->visibleGames().empty());
     EXPECT_TRUE(form->statusText(0).contains(QStringLiteral("ROM check")));
