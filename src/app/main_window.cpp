@@ -62,6 +62,8 @@ TForm1::TForm1(const zarn::AppContext& ctx) : ctx_(ctx) {
     buildToolBar();
     buildCentre();
     buildStatusBar();
+    // Tab goes from the search box to the grid, as before the filter box stood above it.
+    setTabOrder(FindBox, Grid);
     viewMenu_ = new ViewMenu(viewMenuBar_, *proxy_, *viewBar_, *this);
     favourites_ = std::make_unique<FavouriteMarks>(*proxy_, *this);
     proxy_->setFavouriteIcon(favouriteIcon());
@@ -522,9 +524,13 @@ void TForm1::FormShow() {
     loadViewFlags();
     favourites_->load(zarn::FavouritesPath(ctx_));
     RestoreViewState(ctx_.settingsPath(), {this, Splitter1, Splitter2}, *proxy_, *viewBar_, *viewMenu_);
+    viewStateAtStart_ = ViewStateText({this, Splitter1, Splitter2}, *proxy_);
 }
 
 void TForm1::saveViewState() {
+    // Starting and closing alone writes nothing.
+    if (ViewStateText({this, Splitter1, Splitter2}, *proxy_) == viewStateAtStart_)
+        return;
     // Losing the layout costs the user little; it is told in the console, not in a box at close.
     try {
         SaveViewState(ctx_.settingsPath(), {this, Splitter1, Splitter2}, *proxy_);

@@ -246,6 +246,8 @@ private:
     QMenu* viewMenuBar_ = nullptr;
     ViewMenu* viewMenu_ = nullptr;
     std::unique_ptr<FavouriteMarks> favourites_;
+    // The layout and filters as start-up left them; unchanged, they are not written at close.
+    std::string viewStateAtStart_;
     std::array<QLabel*, 3> statusPanels_{};
     zarn::CursorKind cursor_ = zarn::CursorKind::Normal;
     bool startedUp_ = false;

@@ -53,6 +53,16 @@ void RestoreViewState(const std::string& settingsPath, const ViewLayout& layout,
     menu.showFilters();
 }
 
+std::string ViewStateText(const ViewLayout& layout, const GameFilterProxy& proxy) {
+    const QWidget* window = layout.window;
+    const QRect place = window->isMaximized() ? window->normalGeometry() : window->geometry();
+    zarn::IniFile scratch{std::string()};
+    zarn::WriteViewFilters(proxy.filters(), scratch);
+    return std::to_string(place.width()) + "x" + std::to_string(place.height()) + (window->isMaximized() ? "M" : "") +
+           "|" + splitterText(layout.gridSplitter) + "|" + splitterText(layout.pictureSplitter) + "|" +
+           scratch.text();
+}
+
 void SaveViewState(const std::string& settingsPath, const ViewLayout& layout, const GameFilterProxy& proxy) {
     zarn::IniFile ini(settingsPath);
     zarn::WindowSettings window = zarn::ReadWindowSettings(ini);
