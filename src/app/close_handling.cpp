@@ -40,5 +40,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    if (startedUp_)
+        saveViewState();
     QMainWindow::closeEvent(event);
 }

@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "core/dialogs.h"
+#include "core/error.h"
 #include "core/icons.h"
 #include "core/paths.h"
 #include "console/console_window.h"
@@ -19,7 +20,13 @@
 #include "table/game_table_model.h"
 #include "table/table_file.h"
 #include "tools/game_header_view.h"
+#include "tools/game_filter_proxy.h"
 #include "tools/table_tools.h"
+#include "tools/favourite_marks.h"
+#include "tools/view_bar.h"
+#include "tools/view_filter.h"
+#include "tools/view_menu.h"
+#include "tools/view_state.h"
 
 #include <QApplication>
 #include <QDockWidget>
@@ -57,6 +64,20 @@ TForm1::TForm1(const zarn::AppContext& ctx) : ctx_(ctx) {
     buildToolBar();
     buildCentre();
     buildStatusBar();
+    // Tab goes from the search box to the grid, as before the filter box stood above it.
+    setTabOrder(FindBox, Grid);
+    viewMenu_ = new ViewMenu(viewMenuBar_, *proxy_, *viewBar_, *this);
+    favourites_ = std::make_unique<FavouriteMarks>(*proxy_, *this);
+    proxy_->setFavouriteIcon(favouriteIcon());
+    ToggleFavourite1 = viewMenu_->addFavouriteToggle(favouriteIcon());
+    connect(ToggleFavourite1, &QAction::triggered, this, &TForm1::ToggleFavourite1Click);
+    ToolBar1->addSeparator();
+    ToolBar1->addAction(ToggleFavourite1);
+    if (auto* b = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(ToggleFavourite1))) {
+        b->setObjectName(QStringLiteral("FavouriteBtn"));
+        b->setAutoRaise(true);
+        b->setFixedWidth(28);
+    }
 
     GridTimer = new QTimer(this);
     GridTimer->setObjectName(QStringLiteral("GridTimer"));
@@ -119,9 +140,13 @@ void TForm1::buildMenus() {
     Readgames1 = add(data, "Readgames1", QStringLiteral("&Read GameInfo from mame"), &TForm1::Readgames1Click);
     Readhistorydat1 = add(data, "Readhistorydat1", QStringLiteral("Read &history.dat"), &TForm1::Readhistorydat1Click);
     Readnplayersini1 = add(data, "Readnplayersini1", QStringLiteral("Read &nplayers.ini"), &TForm1::Readnplayersini1Click);
+    Readcatverini1 = add(data, "Readcatverini1", QStringLiteral("Read &catver.ini"), &TForm1::Readcatverini1Click);
     data->addSeparator();
     SaveTableDataNow1 = add(data, "SaveTableDataNow1", QStringLiteral("&Save Table Data Now"), &TForm1::SaveTableDataNow1Click);
     ExportGamelist1 = add(data, "ExportGamelist1", QStringLiteral("&Export Table Data to File"), &TForm1::ExportGamelist1Click);
+
+    viewMenuBar_ = menuBar()->addMenu(QStringLiteral("&View"));
+    viewMenuBar_->setObjectName(QStringLiteral("ViewMenu"));
 
     QMenu* roms = menuBar()->addMenu(QStringLiteral("ROMs"));
     Checkexistance1 = add(roms, "Checkexistance1", QStringLiteral("ROM Availability "), &TForm1::Checkexistance1Click);
@@ -216,7 +241,8 @@ void TForm1::buildCentre() {
     Grid = new QTableView;
     Grid->setObjectName(QStringLiteral("Grid"));
     Grid->setHorizontalHeader(new GameHeaderView(Grid));
-    Grid->setModel(model_);
+    proxy_ = new GameFilterProxy(*model_, this);
+    Grid->setModel(proxy_);
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -244,7 +270,7 @@ void TForm1::buildCentre() {
     connect(Grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
                 if (current.isValid())
-                    GridSelectCell(current.column(), current.row() + 1);
+                    GridSelectCell(current.column(), currentGame());
             });
     connect(Grid->horizontalHeader(), &QHeaderView::sectionResized, this,
             [this](int logical, int, int size) {
@@ -303,9 +329,19 @@ void TForm1::buildCentre() {
     Splitter1->setHandleWidth(5);
     Splitter1->setOpaqueResize(true);
     Splitter1->setChildrenCollapsible(false);
-    Splitter1->addWidget(Grid);
+    // The filter box sits above the grid, on the grid's side of the splitter.
+    auto* left = new QWidget;
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->setSpacing(0);
+    viewBar_ = new ViewBar(*proxy_, Grid, left);
+    leftLayout->addWidget(viewBar_);
+    leftLayout->addWidget(Grid, 1);
+    Splitter1->addWidget(left);
     Splitter1->addWidget(right);
-    Splitter1->setStretchFactor(1, 1);
+    // Room gained by growing the window goes to the grid, where titles are cut, not the picture.
+    Splitter1->setStretchFactor(0, 1);
+    Splitter1->setStretchFactor(1, 0);
     Splitter1->setSizes({450, 352});
     setCentralWidget(Splitter1);
 
@@ -328,6 +364,7 @@ void TForm1::buildStatusBar() {
         statusPanels_[i]->setMaximumWidth(i == 2 ? QWIDGETSIZE_MAX : widths[i]);
         statusBar()->addWidget(statusPanels_[i], i == 2 ? 1 : 0);
     }
+    statusBar()->addPermanentWidget(viewBar_->countLabel());
 }
 
 zarn::PathSettings TForm1::paths() const { return SettingsFrm->settings(); }
@@ -430,17 +467,23 @@ void TForm1::LoadTableData(const std::string& path) {
     showMessage(text);
 }
 
-int TForm1::currentRow() const {
+int TForm1::currentGame() const {
     const QModelIndex current = Grid->currentIndex();
-    return current.isValid() ? current.row() + 1 : 0;
+    const int tableRow = current.isValid() ? proxy_->tableRowOf(current.row()) : -1;
+    return tableRow > 0 ? tableRow : 0;
 }
 
-void TForm1::setCurrentRow(int tableRow) {
+void TForm1::selectGame(int tableRow) {
     if (tableRow < 1 || tableRow >= table_.rowCount())
         return;
+    const int viewRow = proxy_->viewRowOf(tableRow);
+    if (viewRow < 0)
+        return;
     const int column = Grid->currentIndex().isValid() ? Grid->currentIndex().column() : 1;
-    Grid->setCurrentIndex(model_->index(tableRow - 1, column));
+    Grid->setCurrentIndex(proxy_->index(viewRow, column));
 }
+
+std::vector<int> TForm1::visibleGames() const { return proxy_->visibleTableRows(); }
 
 // ---- Start-up
 
@@ -482,6 +525,30 @@ void TForm1::FormShow() {
     RestoreConsoleDock();
     noteUnreadableCatalogue();
     preparePictures();
+    loadViewFlags();
+    favourites_->load(zarn::FavouritesPath(ctx_));
+    RestoreViewState(ctx_.settingsPath(), {this, Splitter1, Splitter2}, *proxy_, *viewBar_, *viewMenu_);
+    viewStateAtStart_ = ViewStateText({this, Splitter1, Splitter2}, *proxy_);
+}
+
+void TForm1::saveViewState() {
+    // Starting and closing alone writes nothing.
+    if (ViewStateText({this, Splitter1, Splitter2}, *proxy_) == viewStateAtStart_)
+        return;
+    // Losing the layout costs the user little; it is told in the console, not in a box at close.
+    try {
+        SaveViewState(ctx_.settingsPath(), {this, Splitter1, Splitter2}, *proxy_);
+    } catch (const zarn::Error& e) {
+        appendConsoleLine(e.what());
+    }
+}
+
+void TForm1::ToggleFavourite1Click() { favourites_->toggle(table_, currentGame()); }
+
+void TForm1::loadViewFlags() {
+    zarn::Catalogue& facts = catalogue();
+    proxy_->setFlags(facts.ready() ? zarn::ViewFlagsOf(facts.allFlags()) : zarn::MachineFlagMap{});
+    viewMenu_->updateAvailability();
 }
 
 // A catalogue that cannot be read costs only what needs it; the user learns why once, at start.

@@ -26,6 +26,11 @@ class QTableView;
 class QTimer;
 class QToolBar;
 class GameTableModel;
+class GameFilterProxy;
+class ViewBar;
+class ViewMenu;
+class FavouriteMarks;
+class QMenu;
 class PictureView;
 class TSettingsFrm;
 class TAboutFrm;
@@ -85,9 +90,25 @@ public:
     bool saveChangesBeforeClose();
     // Puts the table's widths and hidden flags on the grid's header.
     void syncColumnsToView();
-    // The grid's current row as a table row (1 and up), or 0 when nothing is selected.
-    int currentRow() const;
-    void setCurrentRow(int tableRow);
+    // The grid shows the table through this view; only the three below turn its rows into games.
+    GameFilterProxy& view() { return *proxy_; }
+    // The filter box above the grid and the count of games.
+    ViewBar& viewBar() { return *viewBar_; }
+    ViewMenu& viewMenu() { return *viewMenu_; }
+    // Gives the view the catalogue's flags as the file stands now (none without a catalogue).
+    void loadViewFlags();
+    // Marks or unmarks the selected game as a favourite (Ctrl+D).
+    void ToggleFavourite1Click();
+    // Keeps the window's place, the splitters and the filters for the next start.
+    void saveViewState();
+    // The selected game as a table row (1 and up), or 0 when nothing is selected.
+    int currentGame() const;
+    // Selects the game of a table row when the view shows it.
+    void selectGame(int tableRow);
+    // The table rows shown, in view order.
+    std::vector<int> visibleGames() const;
+    int currentRow() const { return currentGame(); }
+    void setCurrentRow(int tableRow) { selectGame(tableRow); }
 
     // Start-up and handlers (names as documented).
     void FormShow();
@@ -99,6 +120,7 @@ public:
     void Readgames1Click();
     void Readhistorydat1Click();
     void Readnplayersini1Click();
+    void Readcatverini1Click();
     void SaveTableDataNow1Click();
     void ExportGamelist1Click();
     void Checkexistance1Click();
@@ -182,6 +204,7 @@ public:
     QAction* Readgames1;
     QAction* Readhistorydat1;
     QAction* Readnplayersini1;
+    QAction* Readcatverini1;
     QAction* SaveTableDataNow1;
     QAction* ExportGamelist1;
     QAction* Checkexistance1;
@@ -194,6 +217,7 @@ public:
     QAction* autosaveplayedfield1;
     QAction* GettingStarted1;
     QAction* About1;
+    QAction* ToggleFavourite1 = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -221,6 +245,13 @@ private:
     zarn::CatalogueShelf catalogue_{ctx_.dataFilePath(zarn::kCatalogueFileName)};
     zarn::GameMonitor emulator_;
     GameTableModel* model_;
+    GameFilterProxy* proxy_ = nullptr;
+    ViewBar* viewBar_ = nullptr;
+    QMenu* viewMenuBar_ = nullptr;
+    ViewMenu* viewMenu_ = nullptr;
+    std::unique_ptr<FavouriteMarks> favourites_;
+    // The layout and filters as start-up left them; unchanged, they are not written at close.
+    std::string viewStateAtStart_;
     std::array<QLabel*, 3> statusPanels_{};
     zarn::CursorKind cursor_ = zarn::CursorKind::Normal;
     bool startedUp_ = false;

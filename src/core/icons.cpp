@@ -1,6 +1,10 @@
 #include "core/icons.h"
 
 #include <QPainter>
+#include <QPolygonF>
+
+#include <cmath>
+#include <numbers>
 #include <QPixmap>
 
 namespace {
@@ -71,4 +75,22 @@ QIcon toolIcon(int index) {
     const Entry& e = entries[index];
     return QIcon::fromTheme(QString::fromLatin1(e.theme),
                             badge(e.colour, QString::fromUtf8(e.mark)));
+}
+
+QIcon favouriteIcon() {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPolygonF star;
+    for (int i = 0; i < 10; ++i) {
+        const double radius = i % 2 == 0 ? 7.5 : 3.2;
+        const double angle = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
+        star << QPointF(8 + radius * std::cos(angle), 8 + radius * std::sin(angle));
+    }
+    painter.setPen(QColor(150, 110, 0));
+    painter.setBrush(QColor(255, 200, 0));
+    painter.drawPolygon(star);
+    painter.end();
+    return QIcon::fromTheme(QStringLiteral("starred"), QIcon(pixmap));
 }

@@ -14,8 +14,9 @@ void TForm1::PlayBtnClick() { LaunchGame(); }
 
 void TForm1::LaunchGame() {
     zarn::LaunchRequest request;
-    // With no row chosen yet the grid's first row counts as current, as it is shown.
-    request.row = currentRow() > 0 ? currentRow() : 1;
+    // With no game chosen yet the grid's first row counts as current, as it is shown.
+    const std::vector<int> shown = visibleGames();
+    request.row = currentGame() > 0 ? currentGame() : (shown.empty() ? 1 : shown.front());
     request.mamePath = paths().executable;
     request.autosave = autosaveplayedfield1->isChecked();
     request.saveTable = [this] { SaveTableData(); };

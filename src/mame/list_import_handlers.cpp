@@ -59,7 +59,10 @@ private:
 
 } // namespace
 
-void TForm1::Readgames1Click() { readGameList(*this); }
+void TForm1::Readgames1Click() {
+    readGameList(*this);
+    loadViewFlags();
+}
 
 namespace {
 

@@ -1,5 +1,6 @@
 // Game Data > Read history.dat (or history.xml) and Read nplayers.ini.
 #include "app/main_window.h"
+#include "media/catver_ini.h"
 
 #include "media/history_xml.h"
 #include "media/nplayers_ini.h"
@@ -30,7 +31,7 @@ void TForm1::Readhistorydat1Click() {
     const int romColumn = zarn::ColumnIndex("ROM");
     const QModelIndex current = Grid->currentIndex();
     if (current.isValid() && current.column() != romColumn)
-        Grid->setCurrentIndex(model_->index(current.row(), romColumn));
+        Grid->setCurrentIndex(current.sibling(current.row(), romColumn));
     {
         Grid->setUpdatesEnabled(false);
         const auto resume = qScopeGuard([this] { Grid->setUpdatesEnabled(true); });
@@ -54,5 +55,20 @@ void TForm1::Readnplayersini1Click() {
     }
     columnChanged(*model_, zarn::ColumnIndex("Players"));
     // Also saved when the file is missing; the save message is the report of success.
+    SaveTableData();
+}
+
+void TForm1::Readcatverini1Click() {
+    if (!askYesNo("Parse catver.ini file data into table (1-10 seconds)?"))
+        return;
+    setCursor(zarn::CursorKind::Busy);
+    const auto restoreCursor = qScopeGuard([this] { setCursor(zarn::CursorKind::Normal); });
+    {
+        Grid->setUpdatesEnabled(false);
+        const auto resume = qScopeGuard([this] { Grid->setUpdatesEnabled(true); });
+        zarn::ParseCatverIni(table_, ctx_, *this);
+    }
+    columnChanged(*model_, zarn::ColumnIndex("Category"));
+    // Saved as after the nplayers.ini import; the save message is the report of success.
     SaveTableData();
 }

@@ -145,6 +145,21 @@ std::string ExportFileName(const std::string& chosen, ExportFormat format) {
     return chosen + ".txt";
 }
 
+GameTable ExportedRows(const GameTable& table, const std::vector<int>& rows) {
+    GameTable out;
+    out.setColumnCount(table.columnCount());
+    std::vector<TableRow>& cells = out.rows();
+    cells.clear();
+    cells.reserve(rows.size() + 1);
+    if (table.rowCount() > 0)
+        cells.push_back(table.rows()[0]);
+    for (int r : rows) {
+        if (r >= 1 && r < table.rowCount())
+            cells.push_back(table.rows()[static_cast<size_t>(r)]);
+    }
+    return out;
+}
+
 void WriteExportFile(const std::string& path, const std::string& bytes) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)

@@ -31,6 +31,10 @@ std::string TextExport(const GameTable& table, const std::vector<int>& columns);
 // The cells of the sheet: row by row, carriage returns removed.
 std::vector<std::vector<std::string>> SheetCells(const GameTable& table, const std::vector<int>& columns);
 
+// The header row and these table rows, in this order, as a table of their own: what an export
+// of the rows shown writes.
+GameTable ExportedRows(const GameTable& table, const std::vector<int>& rows);
+
 // The name the file is written under: the chosen name plus the format's extension, always.
 std::string ExportFileName(const std::string& chosen, ExportFormat format);
 

@@ -74,15 +74,17 @@ void TForm1::ExportGamelist1Click() {
 
     const std::vector<int> columns = zarn::ExportColumns(tools->shownColumnsInDisplayOrder());
     const std::string path = zarn::ExportFileName(chosen.toStdString(), format);
+    // The games shown, in the order shown.
+    const zarn::GameTable shown = zarn::ExportedRows(table(), visibleGames());
     if (format == zarn::ExportFormat::Html) {
-        zarn::WriteExport(path, format, table(), columns, colors);
+        zarn::WriteExport(path, format, shown, columns, colors);
         rememberFolder(context(), path, *this);
         return;
     }
     const zarn::CursorKind before = cursorKind();
     setCursor(zarn::CursorKind::Busy);
     try {
-        zarn::WriteExport(path, format, table(), columns, colors);
+        zarn::WriteExport(path, format, shown, columns, colors);
     } catch (...) {
         setCursor(before);
         throw;

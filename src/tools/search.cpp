@@ -94,6 +94,33 @@ int FindGameRow(const GameTable& table, std::string_view text, int startRow, boo
     return ColumnSearch(table, ColumnIndex("Description"), startRow, down, search);
 }
 
+namespace {
+
+int VisibleColumnSearch(const GameTable& table, const std::vector<int>& rows, int column, int startPos, bool down,
+                        const SearchText& text) {
+    const int count = static_cast<int>(rows.size());
+    if (column < 0 || column >= table.columnCount() || startPos < 1 || startPos > count)
+        return 0;
+    const int step = down ? 1 : -1;
+    for (int p = startPos; p >= 1 && p <= count; p += step) {
+        const int r = rows[static_cast<size_t>(p - 1)];
+        if (r >= 1 && r < table.rowCount() && text.matches(table.rows()[r].cells[column]))
+            return p;
+    }
+    return 0;
+}
+
+} // namespace
+
+int FindVisibleGame(const GameTable& table, const std::vector<int>& rows, std::string_view text, int startPos,
+                    bool down) {
+    const SearchText search(text);
+    const int found = VisibleColumnSearch(table, rows, ColumnIndex("ROM"), startPos, down, search);
+    if (found > 0)
+        return found;
+    return VisibleColumnSearch(table, rows, ColumnIndex("Description"), startPos, down, search);
+}
+
 void ReportFind(Ui& ui, int foundRow) {
     if (foundRow > 0)
         ui.setStatus(0, "Text found on row " + std::to_string(foundRow));

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zarn {
 
@@ -30,6 +31,11 @@ int ColumnSearch(const GameTable& table, int column, int startRow, bool down, co
 
 // The "ROM" column wholly, then the "Description" column; 0 when neither has a match.
 int FindGameRow(const GameTable& table, std::string_view text, int startRow, bool down);
+
+// The same search over the rows shown, in their order: positions count from 1 in rows, the
+// position found is returned, 0 when none or when startPos lies outside rows.
+int FindVisibleGame(const GameTable& table, const std::vector<int>& rows, std::string_view text, int startPos,
+                    bool down);
 
 // Status panel 0 after a search: "Text not found", or "Text found on row N".
 void ReportFind(Ui& ui, int foundRow);

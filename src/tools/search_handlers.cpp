@@ -9,17 +9,24 @@
 
 namespace {
 
-// Runs one search, reports it and makes the found row current; returns the row found or 0.
-int findFrom(TForm1& form, int startRow, bool down) {
+// The current row of the grid counted from 1 in view order, or 0 when nothing is current.
+int currentPosition(const TForm1& form) {
+    const QModelIndex current = form.Grid->currentIndex();
+    return current.isValid() ? current.row() + 1 : 0;
+}
+
+// Runs one search over the games shown, reports it and makes the found game current; returns
+// its position in the view or 0.
+int findFrom(TForm1& form, int startPos, bool down) {
     const std::string text = form.FindBox->text().toStdString();
-    const int found = zarn::FindGameRow(form.table(), text, startRow, down);
+    const std::vector<int> shown = form.visibleGames();
+    const int found = zarn::FindVisibleGame(form.table(), shown, text, startPos, down);
     zarn::ReportFind(form, found);
     if (found > 0)
-        form.setCurrentRow(found);
-    const int current = form.currentRow();
-    if (current > 0) {
+        form.selectGame(shown[static_cast<size_t>(found - 1)]);
+    if (currentPosition(form) > 0) {
         const QModelIndex index = form.Grid->currentIndex();
-        form.Grid->selectRow(current - 1);
+        form.Grid->selectRow(index.row());
         form.Grid->scrollTo(index);
     }
     return found;
@@ -29,17 +36,17 @@ int findFrom(TForm1& form, int startRow, bool down) {
 
 void TForm1::FindBtnClick() {
     findFrom(*this, 1, true);
-    const int current = currentRow();
+    const int current = currentPosition(*this);
     if (current > 0)
         tableTools(this)->highlight()->setHighlight(current - 1, FindBox->text().toStdString());
 }
 
 void TForm1::FindNextBtnClick() {
     tableTools(this)->highlight()->clear();
-    findFrom(*this, currentRow() + 1, true);
+    findFrom(*this, currentPosition(*this) + 1, true);
 }
 
 void TForm1::FindPrevBtnClick() {
     tableTools(this)->highlight()->clear();
-    findFrom(*this, currentRow() - 1, false);
+    findFrom(*this, currentPosition(*this) - 1, false);
 }

@@ -146,7 +146,8 @@ void ViewFilter::setTable(const GameTable& table) {
 
 void ViewFilter::setFlags(MachineFlagMap flags) {
     flags_ = std::move(flags);
-    hasFlags_ = true;
+    // No machines means no catalogue to filter by.
+    hasFlags_ = !flags_.empty();
     layOutFlags();
 }
 

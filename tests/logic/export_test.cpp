@@ -264,3 +264,16 @@ TEST(Xls, LargeSheetWithSplitStringsAndManyFatSectors) {
         GTEST_SKIP() << "python3-xlrd is not installed";
     EXPECT_TRUE(seen == expectedReadBack(cells)) << "the read-back cells differ";
 }
+
+TEST(Export, ShownRowsAreWrittenInViewOrder) {
+    const GameTable table = smallTable();
+    // Shown: dkong then pacman; galaga hidden; rows outside the table are ignored.
+    const GameTable shown = ExportedRows(table, {3, 1, 7, 0});
+    const std::vector<std::string> text = lines(TextExport(shown, {kRom, kDesc}));
+    ASSERT_EQ(text.size(), 3u);
+    EXPECT_EQ(text[0].substr(0, 11), "ROM    Desc");
+    EXPECT_EQ(text[1].substr(0, 6), "dkong ");
+    EXPECT_EQ(text[2].substr(0, 7), "pacman ");
+    // Nothing shown: the header row alone.
+    EXPECT_EQ(lines(TextExport(ExportedRows(table, {}), {kRom})).size(), 1u);
+}

@@ -96,3 +96,33 @@ TEST(Search, OccurrencesForTheHighlight) {
     EXPECT_TRUE(FindOccurrences(CellCharacters("abc"), "").empty());
     EXPECT_TRUE(FindOccurrences(CellCharacters("\"\""), "\"\"").empty());
 }
+
+TEST(Search, VisibleGamesAreSearchedInViewOrder) {
+    const GameTable table = gamesTable({{"pacman", "Pac-Man"},
+                                        {"galaga", "Galaga"},
+                                        {"mspacman", "Ms. Pac-Man"},
+                                        {"puckman", "Pac Man Japan"},
+                                        {"pacland", "Pac-Land"}});
+    // The view shows rows 5, 3 and 4 in that order; row 1 is hidden.
+    const std::vector<int> shown = {5, 3, 4};
+    struct Case {
+        int start;
+        bool down;
+        int found;
+    };
+    const Case cases[] = {
+        {1, true, 1},  // pacland, first shown
+        {2, true, 2},  // mspacman
+        {3, true, 3},  // puckman, by its Description only: the ROM column is searched first
+        {4, true, 0},  // past the end
+        {0, true, 0},  // before the start
+        {3, false, 2}, // upward from puckman: mspacman's ROM
+        {1, false, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FindVisibleGame(table, shown, "pac", c.start, c.down), c.found) << c.start << " " << c.down;
+    // The hidden row 1 is never found, though it matches first in the table.
+    EXPECT_EQ(FindVisibleGame(table, {2, 3}, "pacman", 1, true), 2);
+    EXPECT_EQ(FindVisibleGame(table, {2}, "pacman", 1, true), 0);
+    EXPECT_EQ(FindVisibleGame(table, {}, "pac", 1, true), 0);
+}

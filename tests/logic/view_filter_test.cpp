@@ -171,6 +171,9 @@ TEST_F(Filtered, ChoicesCountsAndStatus) {
     bare.setTable(table({{"abc", "", "", "", ""}, {"def", "x", "", "", ""}}));
     EXPECT_FALSE(bare.anyStatusKnown());
     EXPECT_FALSE(bare.hasFlags());
+    // A catalogue without machines gives nothing to filter by either.
+    bare.setFlags({});
+    EXPECT_FALSE(bare.hasFlags());
     EXPECT_TRUE(bare.playerChoices().empty());
     // Without flags, the filters that need them let nothing through rather than guess.
     ViewFilters working;

@@ -5,6 +5,7 @@
 #include "settings/paths_dialog.h"
 #include "table/game_table_model.h"
 #include "table/table_file.h"
+#include "tools/game_filter_proxy.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -164,4 +165,23 @@ TEST_F(GameLaunchWindowTest, AutosaveAsksWhenTurnedOnAndAFailedStartSavesNothing
     EXPECT_EQ(saved.cell(ColumnIndex("Played"), 2), "13");
     // The save left Bio and Info hidden on screen.
     EXPECT_TRUE(form->table().isColumnHidden(ColumnIndex("Bio")));
+}
+
+TEST_F(GameLaunchWindowTest, EnterOnAFilteredViewStartsTheGameShown) {
+    ViewFilters filters;
+    filters.text = "gal";
+    form->view().setFilters(filters);
+    // Nothing selected: the first game shown counts, not the table's first row.
+    run([this] { form->GridKeyPress(QChar(13)); });
+    EXPECT_EQ(consoleLines().last().toStdString(), "Calling \"" + zarn::test::fakeMamePath() + " galaga -v \"");
+    tickUntilIdle();
+    // Selected in the view's first row, galaga is what Enter starts again.
+    filters.text = "";
+    form->view().setFilters(filters);
+    form->selectGame(2);
+    filters.text = "galaga";
+    form->view().setFilters(filters);
+    ASSERT_EQ(form->Grid->currentIndex().row(), 0);
+    run([this] { form->GridKeyPress(QChar(13)); });
+    EXPECT_EQ(consoleLines().last().toStdString(), "Calling \"" + zarn::test::fakeMamePath() + " galaga -v \"");
 }

@@ -1,0 +1,80 @@
+#include "tools/view_state.h"
+
+#include "settings/ini_file.h"
+#include "settings/view_settings.h"
+#include "tools/game_filter_proxy.h"
+#include "tools/view_bar.h"
+#include "tools/view_menu.h"
+
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QSplitter>
+
+namespace {
+
+void restoreSplitter(QSplitter* splitter, const std::string& text) {
+    const std::vector<int> sizes = zarn::SizeList(text, zarn::kPaneSizeRange, zarn::kMaxSplitterPanes);
+    if (static_cast<int>(sizes.size()) == splitter->count())
+        splitter->setSizes(QList<int>(sizes.begin(), sizes.end()));
+}
+
+std::string splitterText(const QSplitter* splitter) {
+    const QList<int> sizes = splitter->sizes();
+    return zarn::SizeListText(std::vector<int>(sizes.begin(), sizes.end()));
+}
+
+} // namespace
+
+void RestoreViewState(const std::string& settingsPath, const ViewLayout& layout, GameFilterProxy& proxy,
+                      ViewBar& bar, ViewMenu& menu) {
+    const zarn::IniFile ini(settingsPath);
+    const zarn::WindowSettings window = zarn::ReadWindowSettings(ini);
+    if (window.hasGeometry()) {
+        layout.window->move(window.left, window.top);
+        layout.window->resize(window.width, window.height);
+    }
+    if (window.maximized)
+        layout.window->setWindowState(layout.window->windowState() | Qt::WindowMaximized);
+    restoreSplitter(layout.gridSplitter, window.gridSplitter);
+    restoreSplitter(layout.pictureSplitter, window.pictureSplitter);
+
+    zarn::ViewFilters filters = zarn::ReadViewFilters(ini);
+    if (!proxy.viewFilter().hasFlags()) {
+        filters.workingOnly = false;
+        filters.hideMechanical = false;
+        filters.hideBiosAndDevices = false;
+        filters.players = 0;
+    }
+    proxy.setFilters(filters);
+    // The box shows the text in force; its change finds the filters already applied.
+    const QSignalBlocker quiet(bar.filterBox());
+    bar.filterBox()->setText(QString::fromStdString(filters.text));
+    bar.updateCount();
+    menu.showFilters();
+}
+
+std::string ViewStateText(const ViewLayout& layout, const GameFilterProxy& proxy) {
+    const QWidget* window = layout.window;
+    const QRect place = window->isMaximized() ? window->normalGeometry() : window->geometry();
+    zarn::IniFile scratch{std::string()};
+    zarn::WriteViewFilters(proxy.filters(), scratch);
+    return std::to_string(place.width()) + "x" + std::to_string(place.height()) + (window->isMaximized() ? "M" : "") +
+           "|" + splitterText(layout.gridSplitter) + "|" + splitterText(layout.pictureSplitter) + "|" +
+           scratch.text();
+}
+
+void SaveViewState(const std::string& settingsPath, const ViewLayout& layout, const GameFilterProxy& proxy) {
+    zarn::IniFile ini(settingsPath);
+    zarn::WindowSettings window = zarn::ReadWindowSettings(ini);
+    const QRect place = layout.window->isMaximized() ? layout.window->normalGeometry() : layout.window->geometry();
+    window.left = place.x();
+    window.top = place.y();
+    window.width = place.width();
+    window.height = place.height();
+    window.maximized = layout.window->isMaximized();
+    window.gridSplitter = splitterText(layout.gridSplitter);
+    window.pictureSplitter = splitterText(layout.pictureSplitter);
+    zarn::WriteWindowSettings(window, ini);
+    zarn::WriteViewFilters(proxy.filters(), ini);
+    ini.save();
+}
