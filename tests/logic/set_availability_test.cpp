@@ -28,24 +28,6 @@ const int kSize = ColumnIndex("RomSize");
 
 using Files = std::vector<std::pair<std::string, std::string>>;
 
-void write7z(const std::string& path, const Files& files) {
-    archive* a = archive_write_new();
-    ASSERT_EQ(archive_write_set_format_7zip(a), ARCHIVE_OK);
-    ASSERT_EQ(archive_write_open_filename(a, path.c_str()), ARCHIVE_OK) << archive_error_string(a);
-    for (const auto& [name, bytes] : files) {
-        archive_entry* e = archive_entry_new();
-        archive_entry_set_pathname(e, name.c_str());
-        archive_entry_set_size(e, static_cast<la_int64_t>(bytes.size()));
-        archive_entry_set_filetype(e, AE_IFREG);
-        archive_entry_set_perm(e, 0644);
-        ASSERT_EQ(archive_write_header(a, e), ARCHIVE_OK);
-        ASSERT_EQ(archive_write_data(a, bytes.data(), bytes.size()), static_cast<la_ssize_t>(bytes.size()));
-        archive_entry_free(e);
-    }
-    ASSERT_EQ(archive_write_close(a), ARCHIVE_OK);
-    archive_write_free(a);
-}
-
 // The files a set needs, named as the catalogue names them, each of its size.
 Files romsOf(Catalogue& c, const std::string& set, bool byMergeName = false) {
     Files files;

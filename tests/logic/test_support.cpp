@@ -2,6 +2,9 @@
 
 #include <zip.h>
 
+#include <archive.h>
+#include <archive_entry.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
@@ -81,6 +84,32 @@ void writeZip(const std::string& path, const std::vector<std::pair<std::string, 
         zip_discard(zip);
         throw std::runtime_error("cannot write " + path);
     }
+}
+
+void write7z(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries) {
+    archive* a = archive_write_new();
+    const auto fail = [&](const std::string& what) {
+        const std::string reason = archive_error_string(a) ? archive_error_string(a) : "";
+        archive_write_free(a);
+        throw std::runtime_error(what + " " + path + ": " + reason);
+    };
+    if (archive_write_set_format_7zip(a) != ARCHIVE_OK || archive_write_open_filename(a, path.c_str()) != ARCHIVE_OK)
+        fail("cannot make");
+    for (const auto& [name, bytes] : entries) {
+        archive_entry* e = archive_entry_new();
+        archive_entry_set_pathname(e, name.c_str());
+        archive_entry_set_size(e, static_cast<la_int64_t>(bytes.size()));
+        archive_entry_set_filetype(e, AE_IFREG);
+        archive_entry_set_perm(e, 0644);
+        const bool ok = archive_write_header(a, e) == ARCHIVE_OK &&
+                        archive_write_data(a, bytes.data(), bytes.size()) == static_cast<la_ssize_t>(bytes.size());
+        archive_entry_free(e);
+        if (!ok)
+            fail("cannot add " + name + " to");
+    }
+    if (archive_write_close(a) != ARCHIVE_OK)
+        fail("cannot write");
+    archive_write_free(a);
 }
 
 AppContext contextIn(const TempDir& dir) {

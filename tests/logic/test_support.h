@@ -78,6 +78,9 @@ public:
 void writeZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries,
               bool compress = false);
 
+// Writes a 7z archive at path holding the entries (name, bytes), in order.
+void write7z(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries);
+
 // A table of the header row and one row per ROM name, in order.
 GameTable tableWithRoms(std::initializer_list<const char*> roms);
 
