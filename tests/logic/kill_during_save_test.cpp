@@ -112,6 +112,16 @@ private:
     int status_ = 0;
 };
 
+// Most kills fall from the save's first moment to a little past its measured end. A loaded
+// machine makes saves slower than measured, so the last few wait ever longer, well past the end.
+constexpr int kLateKills = 5;
+long long killDelayMicros(long long saveMicros, int kill) {
+    const int spread = kKills - kLateKills;
+    if (kill < spread)
+        return saveMicros * 12 * kill / (10 * spread);
+    return saveMicros * (2LL << (kill - spread));
+}
+
 bool sameTable(const GameTable& a, const GameTable& b) {
     if (a.rowCount() != b.rowCount() || a.columnCount() != b.columnCount())
         return false;
@@ -178,8 +188,7 @@ TEST(KillDuringSave, TheFileIsAlwaysTheOldOrTheNewTable) {
         SCOPED_TRACE("kill " + std::to_string(i));
         const std::string& folder = folders[i % 2];
         std::unique_ptr<SaveChild> child = std::move(next);
-        // From the save's first moment to a little past its end.
-        const auto delay = std::chrono::microseconds(saveMicros * 12 * i / (10 * kKills));
+        const auto delay = std::chrono::microseconds(killDelayMicros(saveMicros, i));
         ASSERT_TRUE(child->go());
         std::this_thread::sleep_for(delay);
         child->kill();
@@ -210,7 +219,7 @@ TEST(KillDuringSave, TheFileIsAlwaysTheOldOrTheNewTable) {
         writeOld(folder);
         // A temporary file left by a kill stays for the next child, whose save must cope with it.
     }
-    std::printf("[ kills    ] %d kills over %lld us: old table kept %d times (the backup already made %d of "
+    std::printf("[ kills    ] %d kills, most over %lld us: old table kept %d times (the backup already made %d of "
                 "them), new table written %d times, temporary file left %d times\n",
                 kKills, saveMicros * 12 / 10, oldKept, backupBeforeRename, newWritten, tempLeft);
     // The kills really fell inside saves: some before the new file was in place, some after.
