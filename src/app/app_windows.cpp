@@ -4,6 +4,7 @@
 #include "console/console_window.h"
 #include "emulator/options_dialog.h"
 #include "mame/extract_window.h"
+#include "mame/mame_capabilities.h"
 #include "media/about_window.h"
 #include "media/help_window.h"
 #include "media/legend_window.h"
@@ -14,6 +15,7 @@ AppWindows createAppWindows(const zarn::AppContext& ctx) {
     AppWindows w;
     w.Form1 = new TForm1(ctx);
     w.SettingsFrm = new TSettingsFrm(w.Form1, w.Form1->context(), *w.Form1);
+    w.SettingsFrm->setMameFolders(zarn::MameOptionFolders);
     w.AboutFrm = new TAboutFrm(w.Form1);
     w.AboutFrm->setFilesLocation(w.Form1->context());
     w.ExtractForm = new TExtractForm(w.Form1);

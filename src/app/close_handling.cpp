@@ -1,26 +1,21 @@
 // Closing the main window: while a refresh or a verification waits on MAME, and with changes to
 // the table not yet saved.
-#include "app/long_work.h"
 #include "app/main_window.h"
 #include "table/table_file.h"
 
 #include <QCloseEvent>
 
-LongWorkScope::LongWorkScope(TForm1& form, LongWork work) : form_(form) { form_.setLongWork(work); }
-
-LongWorkScope::~LongWorkScope() { form_.setLongWork(LongWork::None); }
-
-void TForm1::setLongWork(LongWork work) {
+void TForm1::setLongWork(zarn::LongWork work) {
     longWork_ = work;
     stopRequested_ = false;
 }
 
 bool TForm1::confirmStopLongWork() {
     // Events reach the window only while the work waits on MAME; once stopped, nothing is left.
-    if (longWork_ == LongWork::None || stopRequested_)
+    if (longWork_ == zarn::LongWork::None || stopRequested_)
         return true;
     const char* question =
-        longWork_ == LongWork::Refresh
+        longWork_ == zarn::LongWork::Refresh
             ? "MAME is still making the game list. Stop it and close? The table and its file stay as they were."
             : "MAME is still verifying the ROMs. Stop it and close? Its report is not read and nothing more is saved.";
     if (!askYesNo(question))

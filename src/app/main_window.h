@@ -1,8 +1,9 @@
 #pragma once
 
 #include "core/context.h"
-#include "app/long_work.h"
+#include "core/game_grid.h"
 #include "core/ui.h"
+#include "core/work_scope.h"
 #include "catalogue/catalogue_schema.h"
 #include "catalogue/catalogue_shelf.h"
 #include "emulator/game_launch.h"
@@ -40,14 +41,23 @@ class TMAMEOpts;
 class TVerForm;
 class TLegendFrm;
 class THelpFrm;
+class TableTools;
 namespace zarn {
-class PictureArchives;
-}
+class DataImports;
+class GameLauncher;
+class ListImport;
+class MediaPanel;
+class RomStatus;
+} // namespace zarn
 
-// The main window. It owns the game table, the status bar, the timers and TableReady, and is the
-// Ui through which the logic reaches the user. Controls carry their designer names; handlers are
-// thin and live beside the logic of their area (each area's *_handlers.cpp).
-class TForm1 : public QMainWindow, public zarn::Ui {
+// The main window. It owns the game table, the status bar and TableReady, and is the Ui, the grid,
+// the work host and the path source through which the areas reach the user. Controls carry their
+// designer names; each handler forwards to the object of its area, which does the work.
+class TForm1 : public QMainWindow,
+               public zarn::Ui,
+               public zarn::GameGrid,
+               public zarn::WorkHost,
+               public zarn::PathSource {
     Q_OBJECT
 public:
     explicit TForm1(const zarn::AppContext& ctx);
@@ -59,12 +69,14 @@ public:
                        TLegendFrm* legend, THelpFrm* help);
 
     const zarn::AppContext& context() const { return ctx_; }
-    zarn::GameTable& table() { return table_; }
-    GameTableModel& model() { return *model_; }
     // The machine catalogue beside the table, as the file stands now.
     zarn::Catalogue& catalogue() { return catalogue_.get(); }
     // The live paths and picture types of the paths dialog.
-    zarn::PathSettings paths() const;
+    zarn::PathSettings paths() const override;
+
+    // The areas' objects.
+    zarn::ListImport& listImport() { return *listImport_; }
+    TableTools& tools() { return *tools_; }
 
     // Ui
     void setStatus(int panel, const std::string& text) override;
@@ -73,11 +85,30 @@ public:
     bool askYesNo(const std::string& text) override;
     void showMessage(const std::string& text) override;
     void setCursor(zarn::CursorKind kind) override;
+    zarn::CursorKind cursorKind() const override { return cursor_; }
     void processEvents() override;
     bool stopRequested() override { return stopRequested_; }
 
     QString statusText(int panel) const;
-    zarn::CursorKind cursorKind() const { return cursor_; }
+
+    // GameGrid
+    zarn::GameTable& table() override { return table_; }
+    GameTableModel& model() override { return *model_; }
+    int currentGame() const override;
+    void selectGame(int tableRow) override;
+    void setCurrentColumn(int column) override;
+    std::vector<int> visibleGames() const override;
+    bool tableReady() const override { return TableReady; }
+    void setTableReady(bool ready) override { TableReady = ready; }
+    void applyColumnLayout() override { ApplyColumnLayout(); }
+    void syncColumnsToView() override;
+    void saveTable() override { SaveTableData(); }
+    void setRepaintEnabled(bool enabled) override;
+
+    // WorkHost
+    void setInputEnabled(bool enabled) override;
+    void setLongWork(zarn::LongWork work) override;
+    zarn::LongWork longWork() const { return longWork_; }
 
     // Table operations shared by the areas.
     void ApplyColumnLayout();
@@ -88,8 +119,6 @@ public:
     // Saves the table when it holds unsaved changes; false when a failed save made the user keep
     // the program open.
     bool saveChangesBeforeClose();
-    // Puts the table's widths and hidden flags on the grid's header.
-    void syncColumnsToView();
     // The grid shows the table through this view; only the three below turn its rows into games.
     GameFilterProxy& view() { return *proxy_; }
     // The filter box above the grid and the count of games.
@@ -101,12 +130,6 @@ public:
     void ToggleFavourite1Click();
     // Keeps the window's place, the splitters and the filters for the next start.
     void saveViewState();
-    // The selected game as a table row (1 and up), or 0 when nothing is selected.
-    int currentGame() const;
-    // Selects the game of a table row when the view shows it.
-    void selectGame(int tableRow);
-    // The table rows shown, in view order.
-    std::vector<int> visibleGames() const;
     int currentRow() const { return currentGame(); }
     void setCurrentRow(int tableRow) { selectGame(tableRow); }
 
@@ -153,17 +176,13 @@ public:
     // Starts the game of the current row (play button, Enter, double click).
     void LaunchGame();
     // The running game, watched by proctimer.
-    zarn::GameMonitor& emulator() { return emulator_; }
+    zarn::GameMonitor& emulator();
     void TabControl1Change();
     // Looks up and shows the picture of a row in the current tab's folder; negative arguments
     // search the remembered row again.
     void showImage(int col, int row);
 
     bool TableReady = false;
-
-    // The refresh or verification running, if any (set through LongWorkScope).
-    LongWork longWork() const { return longWork_; }
-    void setLongWork(LongWork work);
 
     // Windows
     TSettingsFrm* SettingsFrm = nullptr;
@@ -193,8 +212,8 @@ public:
     QSplitter* Splitter1;
     QDockWidget* ConsoleDock; // holds the console when it is docked
     QSplitter* Splitter2;
-    QTimer* GridTimer;
-    QTimer* proctimer;
+    QTimer* GridTimer = nullptr; // the media panel's: the selection rests
+    QTimer* proctimer = nullptr; // the game launcher's: the running game
 
     // Menu items
     QAction* DefineSettings1;
@@ -229,6 +248,8 @@ private:
     void buildToolBar();
     void buildCentre();
     void buildStatusBar();
+    // The areas that need the other windows.
+    void createAreas();
     zarn::TextWidthFn gridTextWidth() const;
     // The window a box of the Ui belongs to.
     QWidget* boxParent();
@@ -237,13 +258,10 @@ private:
     // Offers to stop the refresh or verification in progress; false keeps the window open.
     bool confirmStopLongWork();
     void noteUnreadableCatalogue();
-    // Reads the picture zips' names on a worker, so the first selection does not wait for them.
-    void preparePictures();
 
     zarn::AppContext ctx_;
     zarn::GameTable table_;
     zarn::CatalogueShelf catalogue_{ctx_.dataFilePath(zarn::kCatalogueFileName)};
-    zarn::GameMonitor emulator_;
     GameTableModel* model_;
     GameFilterProxy* proxy_ = nullptr;
     ViewBar* viewBar_ = nullptr;
@@ -256,11 +274,14 @@ private:
     zarn::CursorKind cursor_ = zarn::CursorKind::Normal;
     bool startedUp_ = false;
     bool syncingColumns_ = false;
-    // The row whose picture showImage looks for.
-    int pictureRow_ = 0;
-    LongWork longWork_ = LongWork::None;
+    zarn::LongWork longWork_ = zarn::LongWork::None;
     // The user chose to stop the long work and close; its wait on MAME ends at once.
     bool stopRequested_ = false;
-    // The picture zips' indexes, kept between lookups.
-    std::shared_ptr<zarn::PictureArchives> pictureArchives_;
+
+    TableTools* tools_ = nullptr;
+    zarn::MediaPanel* media_ = nullptr;
+    zarn::GameLauncher* launcher_ = nullptr;
+    std::unique_ptr<zarn::DataImports> imports_;
+    std::unique_ptr<zarn::ListImport> listImport_;
+    std::unique_ptr<zarn::RomStatus> roms_;
 };

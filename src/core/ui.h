@@ -22,6 +22,8 @@ public:
     // A message box with the text; returns once the user closed it.
     virtual void showMessage(const std::string& text) = 0;
     virtual void setCursor(CursorKind kind) = 0;
+    // The cursor last set.
+    virtual CursorKind cursorKind() const = 0;
     // Lets pending user-interface events run during a long operation.
     virtual void processEvents() = 0;
     // Whether the user asked, while events ran, to stop the long operation in progress (by

@@ -2,6 +2,7 @@
 
 #include "core/paths.h"
 #include "core/ui.h"
+#include "core/work_scope.h"
 #include "emulator/outliving_process.h"
 #include "mame/mame_capabilities.h"
 
@@ -18,18 +19,6 @@
 namespace zarn {
 
 namespace {
-
-// Puts the normal cursor back however the operation ends.
-class BusyCursor {
-public:
-    explicit BusyCursor(Ui& ui) : ui_(ui) { ui_.setCursor(CursorKind::Busy); }
-    ~BusyCursor() { ui_.setCursor(CursorKind::Normal); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-
-private:
-    Ui& ui_;
-};
 
 // A relative path is taken against the current directory as it is now, so that it still names
 // the same file after EnterMameFolder has moved the current directory into it.
@@ -69,7 +58,7 @@ CreateConfigOutcome CreateMameIni(const std::string& executable, Ui& ui, int wai
     std::error_code ignored;
     if (!iniFolder.empty())
         std::filesystem::create_directories(iniFolder, ignored);
-    BusyCursor busy(ui);
+    WorkScope busy(ui);
     ui.appendConsoleLine(std::string(19, '-'));
     ui.appendConsoleLine("Calling \"" + executable + " -createconfig\"");
 
@@ -109,7 +98,7 @@ void EditMameIni(const std::string& executable, Ui& ui,
     if (!ec)
         ini = absolute.string();
     EnterMameFolder(executable);
-    BusyCursor busy(ui);
+    WorkScope busy(ui);
     // Whether the editor starts, and whether the file exists, is the editor's business.
     openFile(ini);
 }

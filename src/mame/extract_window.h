@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/work_scope.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -7,7 +9,7 @@ class QProgressBar;
 
 // The progress window of the game list refresh: two step labels, the running one bold, and the
 // progress bar of the parsing step. It stays on top and has no title-bar buttons.
-class TExtractForm : public QDialog {
+class TExtractForm : public QDialog, public zarn::ProgressScreen {
     Q_OBJECT
 public:
     explicit TExtractForm(QWidget* owner);
@@ -16,6 +18,10 @@ public:
     void setStepBold(QLabel* running);
     // Shows the window centred over its owner.
     void showCentred();
+
+    // The refresh shows it centred for its time.
+    void begin() override { showCentred(); }
+    void end() override { hide(); }
 
     QLabel* Label1;   // "Please wait..."
     QLabel* ExLbl;    // step 1

@@ -361,4 +361,11 @@ std::string LeftOutLine(const AdaptedOptions& adapted, const MameCapabilities& c
     return line;
 }
 
+std::vector<std::string> MameOptionFolders(const std::string& executable, const char* option) {
+    const MameCapabilities& mame = ProbeMame(executable);
+    if (!mame.modern())
+        return {};
+    return ExpandMamePathList(mame.configValue(option), folderOf(executable));
+}
+
 } // namespace zarn

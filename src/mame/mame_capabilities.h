@@ -52,6 +52,10 @@ void ForgetMameProbes();
 // relative folders taken from mameFolder (which ends with a separator). Empty items skipped.
 std::vector<std::string> ExpandMamePathList(std::string_view list, const std::string& mameFolder);
 
+// The folders the MAME at the path names for one of its path options, expanded; none for an old
+// MAME or one that cannot be asked.
+std::vector<std::string> MameOptionFolders(const std::string& executable, const char* option);
+
 // The argument text that asks this MAME for its game list, and how long it may take.
 std::string ListArgumentsFor(const MameCapabilities& caps);
 int ListLimitSecondsFor(const MameCapabilities& caps);

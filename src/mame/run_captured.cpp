@@ -3,6 +3,7 @@
 #include "core/context.h"
 #include "core/paths.h"
 #include "core/ui.h"
+#include "core/work_scope.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -76,6 +77,24 @@ std::vector<std::string> ErrorOutputLines(const RunEnd& end) {
     return lines;
 }
 
+namespace {
+
+// Waits up to the run's limit, once a second doing its per-second work and letting events run.
+RunOutcome waitForEnd(QProcess& process, const CapturedRun& run, Ui& ui) {
+    for (int n = 0; n < run.limitSeconds; ++n) {
+        if (process.waitForFinished(1000) || process.state() == QProcess::NotRunning)
+            return RunOutcome::Finished;
+        if (run.perSecond)
+            run.perSecond();
+        ui.processEvents();
+        if (ui.stopRequested())
+            return RunOutcome::Stopped;
+    }
+    return RunOutcome::TimedOut;
+}
+
+} // namespace
+
 RunOutcome RunCaptured(const CapturedRun& run, const AppContext& ctx, Ui& ui) {
     const std::string capture = CapturePath(run, ctx);
     // Create or empty the capture file now, so that what the caller finds afterwards is only
@@ -119,29 +138,16 @@ RunOutcome RunCaptured(const CapturedRun& run, const AppContext& ctx, Ui& ui) {
     if (!folder.empty())
         QDir::setCurrent(QString::fromStdString(folder));
 
-    ui.setCursor(CursorKind::Busy);
-    ui.appendConsoleLine("Calling " + run.executable + run.arguments);
-
-    process.start();
     RunOutcome outcome = RunOutcome::Finished;
-    const bool started = process.waitForStarted();
-    if (started) {
-        outcome = RunOutcome::TimedOut;
-        for (int n = 0; n < run.limitSeconds; ++n) {
-            if (process.waitForFinished(1000) || process.state() == QProcess::NotRunning) {
-                outcome = RunOutcome::Finished;
-                break;
-            }
-            if (run.perSecond)
-                run.perSecond();
-            ui.processEvents();
-            if (ui.stopRequested()) {
-                outcome = RunOutcome::Stopped;
-                break;
-            }
-        }
+    bool started = false;
+    {
+        WorkScope busy(ui);
+        ui.appendConsoleLine("Calling " + run.executable + run.arguments);
+        process.start();
+        started = process.waitForStarted();
+        if (started)
+            outcome = waitForEnd(process, run, ui);
     }
-    ui.setCursor(CursorKind::Normal);
 
     // The caller goes on with what was captured; the user should know it may be cut short.
     if (started && outcome == RunOutcome::Finished && process.exitStatus() == QProcess::CrashExit)

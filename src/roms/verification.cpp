@@ -70,28 +70,6 @@ std::string_view withoutLineEnd(std::string_view piece) {
     return piece;
 }
 
-// Every way out of the verification once its window is shown hides it, enables the main window
-// and leaves the normal cursor, also when an error ends the run.
-class RunGuard {
-public:
-    RunGuard(VerifyView& view, Ui& ui) : view_(view), ui_(ui) {}
-    ~RunGuard() {
-        if (!ended_)
-            view_.end();
-        ui_.setCursor(CursorKind::Normal);
-    }
-    void end() {
-        if (!ended_)
-            view_.end();
-        ended_ = true;
-    }
-
-private:
-    VerifyView& view_;
-    Ui& ui_;
-    bool ended_ = false;
-};
-
 } // namespace
 
 bool IsRomsetLine(std::string_view line) { return line.starts_with(kRomset); }
@@ -251,9 +229,8 @@ void VerifyRoms(GameTable& table, const std::string& executable, RomNameSet& rom
         return;
     }
     ui.setStatus(0, "Please wait");
-    ui.setCursor(CursorKind::Busy);
-    view.begin();
-    RunGuard guard(view, ui);
+    WorkScope work(ui);
+    work.show(view);
     view.setStage(1);
 
     // Stage 1. Whatever the check reports, the run goes on.
@@ -300,7 +277,7 @@ void VerifyRoms(GameTable& table, const std::string& executable, RomNameSet& rom
     const EntryKind capture = entryKind(capturePath);
     if (capture == EntryKind::Missing) {
         ui.showMessage(capturePath + " doesn't exist - operation failed.");
-        guard.end();
+        work.closeScreen();
         ui.appendConsoleLine("Something went wrong, no disk space in temp dir?");
         return;
     }
@@ -312,7 +289,7 @@ void VerifyRoms(GameTable& table, const std::string& executable, RomNameSet& rom
     std::FILE* in = capture == EntryKind::Folder ? nullptr : std::fopen(capturePath.c_str(), "r");
     if (!in) {
         ui.showMessage(systemErrorText(capture == EntryKind::Folder ? EISDIR : errno) + ": " + capturePath);
-        guard.end();
+        work.closeScreen();
         return;
     }
     view.suspendTableRepaint();
@@ -347,7 +324,7 @@ void VerifyRoms(GameTable& table, const std::string& executable, RomNameSet& rom
         ui.showMessage(e.what());
     }
 
-    guard.end();
+    work.closeScreen();
     ui.setStatus(0, "");
     ui.appendConsoleLine(std::string(18, '-'));
     SaveTableData(table, ctx, ui);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/work_scope.h"
 #include "mame/run_captured.h"
 #include "roms/rom_availability.h"
 #include "roms/statistics.h"
@@ -24,11 +25,9 @@ inline constexpr size_t kReportPieceLength = 1023;
 
 // What the verification shows while it works. The progress window and the main window implement
 // it in the program; tests record the calls.
-class VerifyView {
+// begin() shows the progress window with its bar; end() hides it.
+class VerifyView : public ProgressScreen {
 public:
-    virtual ~VerifyView() = default;
-    // Shows the progress window with its bar and disables the main window.
-    virtual void begin() = 0;
     // Puts the label of stage 1, 2 or 3 in bold and the others normal, then repaints.
     virtual void setStage(int stage) = 0;
     virtual void setProgressMaximum(int maximum) = 0;
@@ -39,8 +38,6 @@ public:
     // The grid does not repaint while the statuses are written.
     virtual void suspendTableRepaint() = 0;
     virtual void resumeTableRepaint() = 0;
-    // Hides the progress window and enables the main window.
-    virtual void end() = 0;
 };
 
 // Runs MAME the way RunCaptured does; tests put a stand-in here.

@@ -1,7 +1,6 @@
 #include "settings/auto_fill.h"
 
 #include "core/paths.h"
-#include "mame/mame_capabilities.h"
 
 #include <cstdlib>
 #include <initializer_list>
@@ -27,12 +26,11 @@ void fillFolder(std::string& box, std::initializer_list<std::string> candidates)
 
 // Today's MAME keeps snapshots and artwork where its own settings say; those folders are taken
 // for boxes that the usual places left without an existing folder.
-void fillFromMameSettings(PathSettings& settings, const MameCapabilities& caps) {
-    if (!caps.modern())
+void fillFromMameSettings(PathSettings& settings, const MameFolders& mameFolders) {
+    if (!mameFolders)
         return;
-    const std::string mameDir = folderOf(settings.executable);
     auto firstFolder = [&](const char* option) {
-        for (const std::string& folder : ExpandMamePathList(caps.configValue(option), mameDir))
+        for (const std::string& folder : mameFolders(settings.executable, option))
             if (isFolder(folder))
                 return folder;
         return std::string();
@@ -92,7 +90,7 @@ bool AutoFillPaths(PathSettings& settings, const AutoFillPlaces& places, std::st
     const std::string& prog = places.programDir;
     fillFolder(settings.snapshot, {mameDir + "snap", prog + "snap", prog + "snapshots"});
     fillFolder(settings.artwork, {mameDir + "artwork", prog + "artwork"});
-    fillFromMameSettings(settings, ProbeMame(settings.executable));
+    fillFromMameSettings(settings, places.mameFolders);
     fillFolder(settings.cabinet, {mameDir + "cab", prog + "cab"});
     fillFolder(settings.flyers, {mameDir + "flyers", prog + "flyers"});
     if (settings.history.empty() || !isFile(settings.history)) {

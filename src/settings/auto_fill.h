@@ -2,15 +2,21 @@
 
 #include "settings/path_settings.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace zarn {
 
+// The folders a MAME executable names for one of its path options ("snapshot_directory",
+// "artpath"), in its order; none for a MAME that cannot say.
+using MameFolders = std::function<std::vector<std::string>(const std::string& executable, const char* option)>;
+
 // Where Auto Fill looks for things besides the program folder.
 struct AutoFillPlaces {
     std::string programDir;              // ends with '/'
     std::vector<std::string> searchPath; // folders searched for "mame" last (PATH, /usr/games)
+    MameFolders mameFolders;             // asked when set, after the usual places
 };
 
 // The folders of the PATH environment variable, followed by /usr/games.

@@ -28,6 +28,13 @@ struct PathSettings {
     bool operator==(const PathSettings&) const = default;
 };
 
+// Where the rest of the program reads the paths in force.
+class PathSource {
+public:
+    virtual ~PathSource() = default;
+    virtual PathSettings paths() const = 0;
+};
+
 inline constexpr const char* kZarnSection = "ZARN";
 
 // The 13 keys of the section in their written order, with their members and controls.

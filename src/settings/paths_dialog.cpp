@@ -191,7 +191,7 @@ void TSettingsFrm::AutoFillBtnClick() {
         return;
     zarn::PathSettings s = settings();
     std::string error;
-    if (!zarn::AutoFillPaths(s, {ctx_.programDir, zarn::systemSearchPath()}, &error)) {
+    if (!zarn::AutoFillPaths(s, {ctx_.programDir, zarn::systemSearchPath(), mameFolders_}, &error)) {
         showMessage(error);
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/context.h"
+#include "settings/auto_fill.h"
 #include "settings/path_settings.h"
 
 #include <QDialog>
@@ -23,6 +24,8 @@ public:
     // The live values, read from the controls.
     zarn::PathSettings settings() const;
     void setSettings(const zarn::PathSettings& settings);
+    // How Auto Fill asks MAME for its own folders.
+    void setMameFolders(zarn::MameFolders folders) { mameFolders_ = std::move(folders); }
 
     void SOkBtnClick();
     void SCancelBtnClick();
@@ -56,4 +59,5 @@ private:
 
     const zarn::AppContext& ctx_;
     zarn::Ui& ui_;
+    zarn::MameFolders mameFolders_;
 };

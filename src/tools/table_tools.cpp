@@ -1,6 +1,7 @@
 #include "tools/table_tools.h"
 
-#include "app/main_window.h"
+#include "core/game_grid.h"
+#include "core/work_scope.h"
 #include "tools/game_header_view.h"
 #include "tools/search_highlight.h"
 #include "table/game_table_model.h"
@@ -10,24 +11,26 @@
 #include <QScrollBar>
 #include <QTableView>
 
-TableTools::TableTools(TForm1* form) : QObject(form), form_(form) {
+TableTools::TableTools(QTableView& grid, zarn::GameGrid& games, zarn::Ui& ui, const zarn::AppContext& ctx,
+                       QObject* parent)
+    : QObject(parent), grid_(grid), games_(games), ui_(ui), ctx_(ctx) {
     setObjectName(QStringLiteral("TableTools"));
     highlight_ = new SearchHighlightDelegate(this);
-    QTableView* grid = form->Grid;
-    grid->setItemDelegate(highlight_);
-    connect(highlight_, &SearchHighlightDelegate::changed, grid->viewport(), [grid] { grid->viewport()->update(); });
+    grid_.setItemDelegate(highlight_);
+    QWidget* viewport = grid_.viewport();
+    connect(highlight_, &SearchHighlightDelegate::changed, viewport, [viewport] { viewport->update(); });
 
     GameHeaderView* head = header();
     head->setFixedColumn(zarn::ColumnIndex("Status"));
     connect(head, &GameHeaderView::sortClicked, this, &TableTools::headerClicked);
 
     // The mark belongs to the row it was found in; moving on or reloading drops it.
-    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    connect(grid_.selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 if (!current.isValid() || current.row() != highlight_->highlightedRow())
                     highlight_->clear();
             });
-    connect(&form->model(), &QAbstractItemModel::modelReset, this, [this] {
+    connect(&games_.model(), &QAbstractItemModel::modelReset, this, [this] {
         highlight_->clear();
         stretchLastColumn();
     });
@@ -39,22 +42,22 @@ TableTools::TableTools(TForm1* form) : QObject(form), form_(form) {
     });
     connect(head, &QHeaderView::sectionMoved, this, [this] { stretchLastColumn(); });
     connect(head, &QHeaderView::sectionCountChanged, this, [this] { stretchLastColumn(); });
-    grid->installEventFilter(this);
-    grid->viewport()->installEventFilter(this);
+    grid_.installEventFilter(this);
+    grid_.viewport()->installEventFilter(this);
 }
 
 GameHeaderView* TableTools::header() const {
-    return static_cast<GameHeaderView*>(form_->Grid->horizontalHeader());
+    return static_cast<GameHeaderView*>(grid_.horizontalHeader());
 }
 
 bool TableTools::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize && (watched == form_->Grid || watched == form_->Grid->viewport()))
+    if (event->type() == QEvent::Resize && (watched == &grid_ || watched == grid_.viewport()))
         stretchLastColumn();
     return QObject::eventFilter(watched, event);
 }
 
 std::vector<int> TableTools::shownColumnsInDisplayOrder() const {
-    const QHeaderView* head = form_->Grid->horizontalHeader();
+    const QHeaderView* head = grid_.horizontalHeader();
     std::vector<int> columns;
     for (int v = 0; v < head->count(); ++v) {
         const int logical = head->logicalIndex(v);
@@ -70,11 +73,11 @@ void TableTools::stretchLastColumn() {
     const auto shown = shownColumnsInDisplayOrder();
     if (shown.empty())
         return;
-    QHeaderView* head = form_->Grid->horizontalHeader();
+    QHeaderView* head = grid_.horizontalHeader();
     int others = 0;
     for (size_t i = 0; i + 1 < shown.size(); ++i)
         others += head->sectionSize(shown[i]);
-    const int inner = form_->Grid->viewport()->width();
+    const int inner = grid_.viewport()->width();
     const int width = others < inner ? inner - others - 1 : zarn::GameTable::kDesignColumnWidth;
     if (width <= 0 || head->sectionSize(shown.back()) == width)
         return;
@@ -104,26 +107,20 @@ zarn::SortLocale TableTools::sortLocale() {
 }
 
 void TableTools::headerClicked(int logical, bool shift) {
-    zarn::GameTable& table = form_->table();
+    zarn::GameTable& table = games_.table();
     if (table.rowCount() <= 2 || logical < 0 || logical >= table.columnCount())
         return;
     // GridCanSort: every column may sort; the hourglass shows meanwhile.
-    const zarn::CursorKind before = form_->cursorKind();
-    form_->setCursor(zarn::CursorKind::Busy);
+    zarn::WorkScope busy(ui_);
     zarn::UpdateSortKeys(keys_, logical, shift);
-    const int row = form_->currentRow();
-    const int scroll = form_->Grid->verticalScrollBar()->value();
+    const int row = games_.currentGame();
+    const int scroll = grid_.verticalScrollBar()->value();
     const zarn::SortLocale locale = sortLocale();
-    form_->model().bulkChange([&] { zarn::SortTable(table, keys_, locale); });
+    games_.model().bulkChange([&] { zarn::SortTable(table, keys_, locale); });
     header()->setSortKeys(keys_);
     // The row number stays; whichever game now stands there is the selected one.
     if (row > 0)
-        form_->setCurrentRow(row);
-    form_->Grid->verticalScrollBar()->setValue(scroll);
+        games_.selectGame(row);
+    grid_.verticalScrollBar()->setValue(scroll);
     // GridClickSort.
-    form_->setCursor(before);
 }
-
-void installTableTools(TForm1* form) { new TableTools(form); }
-
-TableTools* tableTools(TForm1* form) { return form->findChild<TableTools*>(QStringLiteral("TableTools")); }

@@ -1,5 +1,6 @@
 #include "logic/test_support.h"
 #include "settings/auto_fill.h"
+#include "mame/mame_capabilities.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,9 @@ struct Folders {
     }
     void folder(const std::string& path) const { std::filesystem::create_directories(path); }
     void file(const std::string& path) const { dir.write(path.substr(dir.folder().size()), "x"); }
-    AutoFillPlaces places(std::vector<std::string> searchPath = {}) const { return {prog, searchPath}; }
+    AutoFillPlaces places(std::vector<std::string> searchPath = {}) const {
+        return {prog, searchPath, MameOptionFolders};
+    }
 };
 
 } // namespace

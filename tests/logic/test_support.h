@@ -66,6 +66,7 @@ public:
     bool askYesNo(const std::string& text) override;
     void showMessage(const std::string& text) override { messages.push_back(text); }
     void setCursor(CursorKind kind) override { cursors.push_back(kind); }
+    CursorKind cursorKind() const override { return cursors.empty() ? CursorKind::Normal : cursors.back(); }
     void processEvents() override { ++eventPumps; }
 
     std::string lastStatus(int panel) const {

@@ -25,6 +25,7 @@ public:
     bool askYesNo(const std::string&) override { return true; }
     void showMessage(const std::string&) override {}
     void setCursor(zarn::CursorKind) override {}
+    zarn::CursorKind cursorKind() const override { return zarn::CursorKind::Normal; }
     void processEvents() override {}
 };
 

@@ -50,6 +50,7 @@ public:
     bool askYesNo(const std::string&) override { return true; }
     void showMessage(const std::string& text) override { reports.push_back("message: " + text); }
     void setCursor(CursorKind) override {}
+    CursorKind cursorKind() const override { return CursorKind::Normal; }
     void processEvents() override {}
 };
 

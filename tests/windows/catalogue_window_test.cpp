@@ -5,7 +5,7 @@
 #include "catalogue/catalogue_schema.h"
 #include "catalogue/machine_summary.h"
 #include "console/console_window.h"
-#include "mame/list_import_handlers.h"
+#include "mame/list_import_command.h"
 #include "settings/paths_dialog.h"
 #include "table/game_table_model.h"
 #include "table/table_file.h"
@@ -80,7 +80,7 @@ TEST_F(CatalogueWindowTest, FailedRefreshKeepsTheCatalogueAndANewOneReplacesIt) 
 
     // MAME does not finish in time: the old catalogue stays as it was.
     ::setenv("FAKE_MAME_HANG_SECONDS", "60", 1);
-    run([&] { readGameList(*form, 1); });
+    run([&] { form->listImport().readGameList(1); });
     ::unsetenv("FAKE_MAME_HANG_SECONDS");
     EXPECT_TRUE(form->TableReady); // as it was before the command
     EXPECT_EQ(dir.read("program/" + std::string(kCatalogueFileName)), before);

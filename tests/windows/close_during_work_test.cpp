@@ -4,7 +4,7 @@
 #include "console/console_window.h"
 #include "mame/extract_window.h"
 #include "mame/list_import.h"
-#include "mame/list_import_handlers.h"
+#include "mame/list_import_command.h"
 #include "roms/verify_window.h"
 #include "settings/paths_dialog.h"
 #include "table/game_table_model.h"
@@ -83,7 +83,7 @@ TEST_F(CloseDuringWorkTest, YesStopsTheRefreshAndLeavesTheTable) {
     closeSoon(closed);
     QElapsedTimer clock;
     clock.start();
-    run([&] { readGameList(*form, 30); });
+    run([&] { form->listImport().readGameList(30); });
 
     EXPECT_TRUE(closed);
     EXPECT_LT(clock.elapsed(), 10000);
@@ -111,7 +111,7 @@ TEST_F(CloseDuringWorkTest, NoLetsTheRefreshFinish) {
     Dialogs::queueAnswer(false);
     bool closed = true;
     closeSoon(closed);
-    run([&] { readGameList(*form, 30); });
+    run([&] { form->listImport().readGameList(30); });
 
     EXPECT_FALSE(closed);
     EXPECT_EQ(shownTexts(), (QStringList{kListQuestion, kStopRefresh}));

@@ -2,7 +2,7 @@
 
 #include "console/console_window.h"
 #include "mame/extract_window.h"
-#include "mame/list_import_handlers.h"
+#include "mame/list_import_command.h"
 #include "mame/list_refresh.h"
 #include "settings/paths_dialog.h"
 #include "table/game_table_model.h"
@@ -201,7 +201,7 @@ TEST_F(ListImportTest, TimeOutLeavesTableAndCaptureAndEndsMame) {
     useMame(test::fakeMamePath());
     env.set("FAKE_MAME_HANG_SECONDS", "60");
     env.set("FAKE_MAME_PID_FILE", dir.folder() + "pid");
-    run([&] { readGameList(*form, 1); });
+    run([&] { form->listImport().readGameList(1); });
 
     EXPECT_EQ(form->statusText(0).toStdString(),
               "55 second timeout occured while executing \"" + test::fakeMamePath() + " -listxml");

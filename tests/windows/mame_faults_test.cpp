@@ -10,7 +10,7 @@
 #include "emulator/mame_ini.h"
 #include "mame/extract_window.h"
 #include "mame/list_import.h"
-#include "mame/list_import_handlers.h"
+#include "mame/list_import_command.h"
 #include "mame/run_captured.h"
 #include "roms/verification.h"
 #include "settings/paths_dialog.h"
@@ -187,7 +187,7 @@ TEST_F(MameFaultTest, ListImport) {
         Ticker ticker;
         QElapsedTimer clock;
         clock.start();
-        run([&] { readGameList(*form, 1); });
+        run([&] { form->listImport().readGameList(1); });
 
         // One second of waiting at most, and events ran during it.
         EXPECT_LT(clock.elapsed(), 6000);

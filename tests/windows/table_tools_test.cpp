@@ -65,7 +65,7 @@ protected:
         form->resize(1000, 600);
         form->show();
         QApplication::processEvents();
-        header = tableTools(form)->header();
+        header = form->tools().header();
     }
 
     std::vector<std::string> roms() const {
@@ -118,7 +118,7 @@ TEST_F(TableToolsTest, SearchFromTheBeginningHighlightsAndNextGoesOn) {
     EXPECT_EQ(form->currentRow(), 4);
     EXPECT_TRUE(form->Grid->selectionModel()->isRowSelected(3, {}));
     // The highlight marks the text in every shown cell of the row; the cells keep their texts.
-    SearchHighlightDelegate* marks = tableTools(form)->highlight();
+    SearchHighlightDelegate* marks = form->tools().highlight();
     using Ranges = std::vector<std::pair<int, int>>;
     EXPECT_EQ(marks->ranges(form->model().index(3, kRom)), (Ranges{{0, 3}}));
     EXPECT_EQ(marks->ranges(form->model().index(3, kDesc)), Ranges{});
@@ -152,11 +152,11 @@ TEST_F(TableToolsTest, SearchWithoutMatchStillHighlightsTheCurrentRow) {
     form->FindBtn->trigger();
     EXPECT_EQ(form->statusText(0), QStringLiteral("Text not found"));
     EXPECT_EQ(form->currentRow(), 2);
-    EXPECT_EQ(tableTools(form)->highlight()->ranges(form->model().index(1, kPlayed)),
+    EXPECT_EQ(form->tools().highlight()->ranges(form->model().index(1, kPlayed)),
               (std::vector<std::pair<int, int>>{{0, 1}}));
     // Moving to another row drops the mark.
     form->setCurrentRow(3);
-    EXPECT_EQ(tableTools(form)->highlight()->highlightedRow(), -1);
+    EXPECT_EQ(form->tools().highlight()->highlightedRow(), -1);
 }
 
 TEST_F(TableToolsTest, HeaderClicksSortAscendingDescendingAscending) {
@@ -238,7 +238,7 @@ TEST_F(TableToolsTest, StatusNeitherMovesNorResizesOthersDo) {
 
 TEST_F(TableToolsTest, LastShownColumnStretches) {
     startWith(kGames);
-    const auto shown = tableTools(form)->shownColumnsInDisplayOrder();
+    const auto shown = form->tools().shownColumnsInDisplayOrder();
     ASSERT_EQ(shown.size(), 14u);
     auto total = [&] {
         int sum = 0;
@@ -262,7 +262,7 @@ TEST_F(TableToolsTest, LastShownColumnStretches) {
     EXPECT_EQ(total(), form->Grid->viewport()->width() - 1);
     // When the others are wider than the table, the last gets the default width.
     header->resizeSection(kDesc, 3000);
-    EXPECT_EQ(header->sectionSize(tableTools(form)->shownColumnsInDisplayOrder().back()), 64);
+    EXPECT_EQ(header->sectionSize(form->tools().shownColumnsInDisplayOrder().back()), 64);
 }
 
 TEST_F(TableToolsTest, ColumnSizesSavedByPositionAndLoadedAtStart) {

@@ -1,16 +1,22 @@
-// Export of the table as HTML, spreadsheet or aligned text.
+// Export of the games shown as HTML, spreadsheet or aligned text, and the saved column sizes.
+#include "tools/table_tools.h"
+
+#include "core/context.h"
 #include "core/dialogs.h"
 #include "core/error.h"
-#include "app/main_window.h"
+#include "core/game_grid.h"
 #include "core/paths.h"
+#include "core/work_scope.h"
 #include "settings/ini_file.h"
+#include "tools/column_sizes.h"
 #include "tools/export.h"
-#include "tools/table_tools.h"
 
 #include <QDir>
 #include <QHeaderView>
 #include <QStandardPaths>
 #include <QTableView>
+
+#include <optional>
 
 namespace {
 
@@ -46,16 +52,15 @@ void rememberFolder(const zarn::AppContext& ctx, const std::string& path, zarn::
 
 } // namespace
 
-void TForm1::ExportGamelist1Click() {
-    TableTools* tools = tableTools(this);
-    QString selected = tools->lastExportFilter.isEmpty() ? kFilters[0] : tools->lastExportFilter;
+void TableTools::exportGames() {
+    QString selected = lastExportFilter_.isEmpty() ? kFilters[0] : lastExportFilter_;
     const QString filters = kFilters[0] + QStringLiteral(";;") + kFilters[1] + QStringLiteral(";;") + kFilters[2];
-    const QString start = QString::fromStdString(startFolder(context()));
+    const QString start = QString::fromStdString(startFolder(ctx_));
     const QString chosen =
-        Dialogs::getSaveFileName(this, QStringLiteral("Extract Game Data"), filters, &selected, start);
+        Dialogs::getSaveFileName(grid_.window(), QStringLiteral("Extract Game Data"), filters, &selected, start);
     if (chosen.isEmpty())
         return;
-    tools->lastExportFilter = selected;
+    lastExportFilter_ = selected;
 
     // The type chosen in the list decides the format, never the name typed.
     zarn::ExportFormat format = zarn::ExportFormat::Html;
@@ -65,30 +70,44 @@ void TForm1::ExportGamelist1Click() {
         format = zarn::ExportFormat::Text;
 
     // The colours the table is drawn with: header, the two row bands, the text.
-    const QPalette grid = Grid->palette();
+    const QPalette palette = grid_.palette();
     zarn::ExportColors colors;
-    colors.header = hex(Grid->horizontalHeader()->palette().color(QPalette::Button));
-    colors.oddRow = hex(grid.color(QPalette::Base));
-    colors.evenRow = hex(grid.color(QPalette::AlternateBase));
-    colors.text = hex(grid.color(QPalette::Text));
+    colors.header = hex(grid_.horizontalHeader()->palette().color(QPalette::Button));
+    colors.oddRow = hex(palette.color(QPalette::Base));
+    colors.evenRow = hex(palette.color(QPalette::AlternateBase));
+    colors.text = hex(palette.color(QPalette::Text));
 
-    const std::vector<int> columns = zarn::ExportColumns(tools->shownColumnsInDisplayOrder());
+    const std::vector<int> columns = zarn::ExportColumns(shownColumnsInDisplayOrder());
     const std::string path = zarn::ExportFileName(chosen.toStdString(), format);
     // The games shown, in the order shown.
-    const zarn::GameTable shown = zarn::ExportedRows(table(), visibleGames());
-    if (format == zarn::ExportFormat::Html) {
+    const zarn::GameTable shown = zarn::ExportedRows(games_.table(), games_.visibleGames());
+    {
+        // The HTML export is quick; the others show the hourglass.
+        std::optional<zarn::WorkScope> busy;
+        if (format != zarn::ExportFormat::Html)
+            busy.emplace(ui_);
         zarn::WriteExport(path, format, shown, columns, colors);
-        rememberFolder(context(), path, *this);
+    }
+    rememberFolder(ctx_, path, ui_);
+}
+
+void TableTools::saveColumnSizes() {
+    const QHeaderView* head = grid_.horizontalHeader();
+    std::vector<int> widths;
+    for (int logical : shownColumnsInDisplayOrder())
+        widths.push_back(head->sectionSize(logical));
+    zarn::SaveColumnSizes(ctx_.columnSizesPath(), widths);
+}
+
+void TableTools::loadColumnSizes() {
+    const std::vector<int> positions = shownColumnsInDisplayOrder();
+    const auto widths = zarn::LoadColumnSizes(ctx_.columnSizesPath(), static_cast<int>(positions.size()));
+    if (!widths)
         return;
+    zarn::GameTable& table = games_.table();
+    for (size_t p = 0; p < positions.size(); ++p) {
+        if (table.columnWidth(positions[p]) != (*widths)[p])
+            table.setColumnWidth(positions[p], (*widths)[p]);
     }
-    const zarn::CursorKind before = cursorKind();
-    setCursor(zarn::CursorKind::Busy);
-    try {
-        zarn::WriteExport(path, format, shown, columns, colors);
-    } catch (...) {
-        setCursor(before);
-        throw;
-    }
-    setCursor(before);
-    rememberFolder(context(), path, *this);
+    games_.syncColumnsToView();
 }
