@@ -194,6 +194,12 @@ public:
     TLegendFrm* LegendFrm = nullptr;
     THelpFrm* HelpFrm = nullptr;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
     // Controls
     QTableView* Grid = nullptr;
     QToolBar* ToolBar1;
@@ -238,12 +244,6 @@ public:
     QAction* About1;
     QAction* ToggleFavourite1 = nullptr;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
-private:
     void buildMenus();
     void buildToolBar();
     void buildCentre();

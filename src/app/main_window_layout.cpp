@@ -197,6 +197,7 @@ void TForm1::buildCentre() {
     rightLayout->addWidget(TabControl1);
 
     Splitter2 = new QSplitter(Qt::Vertical, right);
+    Splitter2->setObjectName(QStringLiteral("Splitter2"));
     Splitter2->setHandleWidth(8);
     Splitter2->setChildrenCollapsible(false);
     ImageEn1 = new PictureView;
@@ -232,6 +233,7 @@ void TForm1::buildCentre() {
     rightLayout->addWidget(Splitter2, 1);
 
     Splitter1 = new QSplitter(Qt::Horizontal);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
     Splitter1->setHandleWidth(5);
     Splitter1->setOpaqueResize(true);
     Splitter1->setChildrenCollapsible(false);

@@ -4,6 +4,8 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TExtractForm::TExtractForm(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowStaysOnTopHint) {
@@ -53,3 +55,19 @@ void TExtractForm::showCentred() {
         move(owner->geometry().center() - rect().center());
     show();
 }
+
+void TExtractForm::showListing(const std::string& caption, const std::string& capturePath) {
+    ExLbl->setText(QString::fromStdString(caption));
+    setStepBold(ExLbl);
+    tmpLbl->setText(QString::fromStdString(capturePath));
+    repaint();
+}
+
+void TExtractForm::showParsing(int maximum) {
+    setStepBold(ParLbl);
+    ProgressBar->setMaximum(maximum);
+    ProgressBar->show();
+    repaint();
+}
+
+void TExtractForm::setGamesRead(int games) { ProgressBar->setValue(std::min(games, ProgressBar->maximum())); }

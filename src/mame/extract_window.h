@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <string>
+
 class QLabel;
 class QProgressBar;
 
@@ -18,6 +20,12 @@ public:
     void setStepBold(QLabel* running);
     // Shows the window centred over its owner.
     void showCentred();
+    // Step 1 in bold with its caption, and the file MAME's list goes to.
+    void showListing(const std::string& caption, const std::string& capturePath);
+    // Step 2 in bold with the bar, which counts games up to the maximum.
+    void showParsing(int maximum);
+    // The bar stays full once the count passes its maximum.
+    void setGamesRead(int games);
 
     // The refresh shows it centred for its time.
     void begin() override { showCentred(); }

@@ -17,9 +17,6 @@
 #include "table/game_table_model.h"
 #include "table/table_file.h"
 
-#include <QLabel>
-#include <QProgressBar>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -138,10 +135,7 @@ void ListImport::readGameList(std::optional<int> limitSeconds) {
     ReadyBack readyBack(grid_);
     WorkScope work(ui_, CursorKind::Normal);
     work.lock(host_, LongWork::Refresh).show(window);
-    window.ExLbl->setText(QString::fromStdString("1. Extracting Game Info  (" + limitText + ") in"));
-    window.setStepBold(window.ExLbl);
-    window.tmpLbl->setText(QString::fromStdString(ctx_.tempDir + kGameListCapture));
-    window.repaint();
+    window.showListing("1. Extracting Game Info  (" + limitText + ") in", ctx_.tempDir + kGameListCapture);
 
     RunEnd end;
     CapturedRun run;
@@ -185,10 +179,7 @@ void ListImport::readGameList(std::optional<int> limitSeconds) {
     }
 
     ui_.appendConsoleLine("Parsing Game Info");
-    window.setStepBold(window.ParLbl);
-    window.ProgressBar->setMaximum(5000);
-    window.ProgressBar->show();
-    window.repaint();
+    window.showParsing(5000);
 
     CaptureReader reader;
     int error = 0;
@@ -201,10 +192,8 @@ void ListImport::readGameList(std::optional<int> limitSeconds) {
     GameTable fresh;
     fresh.setColumnCount(grid_.table().columnCount());
     fresh.clearGameRows();
-    QProgressBar* bar = window.ProgressBar;
-    // The bar stays full once the count passes its maximum.
-    GameListParser parser(fresh, [bar](int games) { bar->setValue(std::min(games, bar->maximum())); });
-    bar->setValue(0);
+    GameListParser parser(fresh, [&window](int games) { window.setGamesRead(games); });
+    window.setGamesRead(0);
     // The machine catalogue is filled in the same pass, into a file of its own that replaces the
     // old catalogue only when the list proves whole.
     CatalogueWriter catalogue;

@@ -82,7 +82,7 @@ protected:
         return -1;
     }
     void tickUntilIdle() {
-        for (int i = 0; i < 30 && form->proctimer->isActive(); ++i) {
+        for (int i = 0; i < 30 && part<QTimer>(form, "proctimer")->isActive(); ++i) {
             QThread::msleep(200);
             run([this] { form->proctimerTimer(); });
         }
@@ -196,7 +196,7 @@ TEST_F(RealMameTest, VerificationGivesTheVerdictOfTheSetInTheRomFolder) {
     EXPECT_FALSE(cell("RomSize", 1).empty());
     // The statistics are those of the four rows, whatever else (devices) MAME's report names.
     run([this] { form->StatsBtnClick(); });
-    EXPECT_EQ(form->BioBox->toPlainText(),
+    EXPECT_EQ(part<QPlainTextEdit>(form, "BioBox")->toPlainText(),
               QStringLiteral("Total Sets Supported in this version:4\nTotal Sets Found:4\nGood Sets:0\nMissing Sets:2\n"
                              "Not Working Sets:1\nBest Available:0\nUnknown Condition:1"));
 }
@@ -208,7 +208,7 @@ TEST_F(RealMameTest, PongRunsWithTheDefaultOptionsUntilKilled) {
     form->setCurrentRow(1);
     w.MAMEOpts->usethem->setChecked(true);
     run([this] { form->PlayBtnClick(); });
-    ASSERT_TRUE(form->proctimer->isActive()) << form->statusText(0).toStdString();
+    ASSERT_TRUE(part<QTimer>(form, "proctimer")->isActive()) << form->statusText(0).toStdString();
     const QString calling = consoleLines().filter(QStringLiteral("Calling \"/usr/games/mame pong -v ")).join(QString());
     EXPECT_TRUE(calling.contains(QStringLiteral("-brightness 1"))) << calling.toStdString();
     EXPECT_FALSE(calling.contains(QStringLiteral("-hwstretch")));
@@ -220,7 +220,7 @@ TEST_F(RealMameTest, PongRunsWithTheDefaultOptionsUntilKilled) {
         run([this] { form->proctimerTimer(); });
     }
     ASSERT_TRUE(form->emulator().active()) << consoleLines().join(QStringLiteral("\n")).toStdString();
-    EXPECT_TRUE(form->KillBtn->isEnabled());
+    EXPECT_TRUE(part<QAction>(form, "KillBtn")->isEnabled());
 
     run([this] { form->KillBtnClick(); });
     tickUntilIdle();

@@ -42,7 +42,7 @@ protected:
     QString boxFor(const std::string& rom) {
         form->setCurrentRow(rowOf(rom));
         form->GridTimerTimer();
-        return form->BioBox->toPlainText();
+        return part<QPlainTextEdit>(form, "BioBox")->toPlainText();
     }
     QStringList console() const { return w.ConsoleFrm->lines(); }
 };

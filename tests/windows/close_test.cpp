@@ -28,7 +28,7 @@ protected:
     void play(int row) {
         form->setCurrentRow(row);
         run([this] { form->PlayBtnClick(); });
-        for (int i = 0; i < 50 && form->proctimer->isActive(); ++i)
+        for (int i = 0; i < 50 && part<QTimer>(form, "proctimer")->isActive(); ++i)
             run([this] { form->proctimerTimer(); });
         ASSERT_FALSE(form->emulator().active());
     }

@@ -167,37 +167,37 @@ TEST_F(DesktopTest, TheConsoleDocksBelowTheGridAndComesBack) {
     form->show();
     TConsoleFrm* console = w.ConsoleFrm;
     console->appendLine("kept");
-    form->ShowConsole->trigger();
+    part<QAction>(form, "ShowConsole")->trigger();
     ASSERT_TRUE(console->isVisible());
     ASSERT_TRUE(console->isWindow());
 
-    form->DockConsole1->trigger();
+    part<QAction>(form, "DockConsole1")->trigger();
     EXPECT_TRUE(console->isDocked());
-    EXPECT_EQ(form->ConsoleDock->widget(), console);
-    EXPECT_EQ(form->dockWidgetArea(form->ConsoleDock), Qt::BottomDockWidgetArea); // below the grid
+    EXPECT_EQ(part<QDockWidget>(form, "ConsoleDock")->widget(), console);
+    EXPECT_EQ(form->dockWidgetArea(part<QDockWidget>(form, "ConsoleDock")), Qt::BottomDockWidgetArea); // below the grid
     EXPECT_EQ(console->window(), form);
     EXPECT_TRUE(console->isVisible());
-    EXPECT_TRUE(form->ConsoleDock->isVisible());
-    EXPECT_GT(form->ConsoleDock->geometry().top(), form->centralWidget()->geometry().bottom());
+    EXPECT_TRUE(part<QDockWidget>(form, "ConsoleDock")->isVisible());
+    EXPECT_GT(part<QDockWidget>(form, "ConsoleDock")->geometry().top(), form->centralWidget()->geometry().bottom());
     // A refresh disables the table; the console stays usable, as it is undocked.
     form->centralWidget()->setEnabled(false);
     EXPECT_TRUE(console->isEnabled());
     form->centralWidget()->setEnabled(true);
-    EXPECT_TRUE(form->ShowConsole->isChecked());
-    EXPECT_TRUE(form->DockConsole1->isChecked());
+    EXPECT_TRUE(part<QAction>(form, "ShowConsole")->isChecked());
+    EXPECT_TRUE(part<QAction>(form, "DockConsole1")->isChecked());
     EXPECT_TRUE(console->Dock1->isChecked());
     EXPECT_EQ(console->lines(), QStringList{QStringLiteral("kept")});
     EXPECT_TRUE(IniFile(ctx.settingsPath()).readBool("CONSOLE", "DOCKED", false));
 
     // Show MAME Output hides and shows the panel, its check mark following.
-    form->ShowConsole->trigger();
+    part<QAction>(form, "ShowConsole")->trigger();
     EXPECT_FALSE(console->isOpen());
     EXPECT_FALSE(console->isVisible());
-    EXPECT_FALSE(form->ConsoleDock->isVisible()); // no empty strip left behind
-    EXPECT_FALSE(form->ShowConsole->isChecked());
-    form->ShowConsole->trigger();
+    EXPECT_FALSE(part<QDockWidget>(form, "ConsoleDock")->isVisible()); // no empty strip left behind
+    EXPECT_FALSE(part<QAction>(form, "ShowConsole")->isChecked());
+    part<QAction>(form, "ShowConsole")->trigger();
     EXPECT_TRUE(console->isVisible());
-    EXPECT_TRUE(form->ShowConsole->isChecked());
+    EXPECT_TRUE(part<QAction>(form, "ShowConsole")->isChecked());
 
     // The console's own menu gives it back its window, on top as before.
     console->Dock1->trigger();
@@ -205,23 +205,23 @@ TEST_F(DesktopTest, TheConsoleDocksBelowTheGridAndComesBack) {
     EXPECT_TRUE(console->isWindow());
     EXPECT_TRUE(console->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(console->isVisible());
-    EXPECT_EQ(form->ConsoleDock->widget(), nullptr);
-    EXPECT_FALSE(form->ConsoleDock->isVisible());
-    EXPECT_FALSE(form->DockConsole1->isChecked());
+    EXPECT_EQ(part<QDockWidget>(form, "ConsoleDock")->widget(), nullptr);
+    EXPECT_FALSE(part<QDockWidget>(form, "ConsoleDock")->isVisible());
+    EXPECT_FALSE(part<QAction>(form, "DockConsole1")->isChecked());
     EXPECT_FALSE(IniFile(ctx.settingsPath()).readBool("CONSOLE", "DOCKED", true));
 
     // Docked while closed, it stays closed; the next start puts it where it was left.
     console->hide();
-    form->DockConsole1->trigger();
+    part<QAction>(form, "DockConsole1")->trigger();
     EXPECT_TRUE(console->isDocked());
     EXPECT_FALSE(console->isOpen());
-    EXPECT_FALSE(form->ShowConsole->isChecked());
+    EXPECT_FALSE(part<QAction>(form, "ShowConsole")->isChecked());
     delete w.Form1;
     w = createAppWindows(ctx);
     form = w.Form1;
     startUp();
     EXPECT_TRUE(w.ConsoleFrm->isDocked());
-    EXPECT_TRUE(form->DockConsole1->isChecked());
+    EXPECT_TRUE(part<QAction>(form, "DockConsole1")->isChecked());
     EXPECT_FALSE(w.ConsoleFrm->isOpen());
 }
 

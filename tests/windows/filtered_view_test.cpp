@@ -79,7 +79,7 @@ protected:
 TEST_F(FilteredViewTest, TheEmptyRowAnImportAppendsIsNeverShown) {
     startWith(games);
     ASSERT_EQ(form->table().rowCount(), 7);
-    EXPECT_EQ(form->Grid->model()->rowCount(), 5);
+    EXPECT_EQ(part<QTableView>(form, "Grid")->model()->rowCount(), 5);
     EXPECT_EQ(form->visibleGames(), (std::vector<int>{1, 2, 3, 4, 5}));
     form->selectGame(6);
     EXPECT_NE(form->currentGame(), 6);
@@ -90,7 +90,7 @@ TEST_F(FilteredViewTest, GamesAreSpokenOfByTableRowWhateverTheirPlaceInTheView) 
     filterText("pac");
     EXPECT_EQ(form->visibleGames(), (std::vector<int>{1, 3, 5}));
     form->selectGame(3);
-    EXPECT_EQ(form->Grid->currentIndex().row(), 1);
+    EXPECT_EQ(part<QTableView>(form, "Grid")->currentIndex().row(), 1);
     EXPECT_EQ(currentRom(), "mspacman");
     // A hidden game cannot be selected; the selection stays where it was.
     form->selectGame(2);
@@ -98,29 +98,29 @@ TEST_F(FilteredViewTest, GamesAreSpokenOfByTableRowWhateverTheirPlaceInTheView) 
     // Widening the view keeps the selected game, now at another view row.
     filterText("");
     EXPECT_EQ(currentRom(), "mspacman");
-    EXPECT_EQ(form->Grid->currentIndex().row(), 2);
+    EXPECT_EQ(part<QTableView>(form, "Grid")->currentIndex().row(), 2);
 }
 
 TEST_F(FilteredViewTest, FindSearchesOnlyTheShownGamesInViewOrder) {
     startWith(games);
     filterText("pac");
     // "a" is in every ROM shown; the view's second row is mspacman, the table's second is galaga.
-    form->FindBox->setText(QStringLiteral("a"));
-    form->FindBtn->trigger();
+    part<QLineEdit>(form, "FindBox")->setText(QStringLiteral("a"));
+    part<QAction>(form, "FindBtn")->trigger();
     EXPECT_EQ(currentRom(), "pacman");
-    form->FindNextBtn->trigger();
+    part<QAction>(form, "FindNextBtn")->trigger();
     EXPECT_EQ(form->statusText(0), QStringLiteral("Text found on row 2"));
     EXPECT_EQ(currentRom(), "mspacman");
-    form->FindNextBtn->trigger();
+    part<QAction>(form, "FindNextBtn")->trigger();
     EXPECT_EQ(currentRom(), "pacland");
-    form->FindNextBtn->trigger();
+    part<QAction>(form, "FindNextBtn")->trigger();
     EXPECT_EQ(form->statusText(0), QStringLiteral("Text not found"));
     EXPECT_EQ(currentRom(), "pacland");
-    form->FindPrevBtn->trigger();
+    part<QAction>(form, "FindPrevBtn")->trigger();
     EXPECT_EQ(currentRom(), "mspacman");
     // A game the filter hides is not found.
-    form->FindBox->setText(QStringLiteral("galaga"));
-    form->FindBtn->trigger();
+    part<QLineEdit>(form, "FindBox")->setText(QStringLiteral("galaga"));
+    part<QAction>(form, "FindBtn")->trigger();
     EXPECT_EQ(form->statusText(0), QStringLiteral("Text not found"));
 }
 
@@ -129,7 +129,7 @@ TEST_F(FilteredViewTest, ExportWritesTheShownGamesInViewOrder) {
     filterText("pac");
     const std::string base = dir.folder() + "shown";
     Dialogs::queueSaveFileName(QString::fromStdString(base), QStringLiteral("ascii text (*.txt)"));
-    form->ExportGamelist1->trigger();
+    part<QAction>(form, "ExportGamelist1")->trigger();
     const std::string text = readFile(base + ".txt");
     ASSERT_FALSE(text.empty());
     EXPECT_NE(text.find("pacman"), std::string::npos);
@@ -148,7 +148,7 @@ TEST_F(FilteredViewTest, TheFilterBoxNarrowsAsOneTypesAndEscapeClearsIt) {
     EXPECT_EQ(count->text(), QStringLiteral("5 games"));
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form));
-    form->Grid->setFocus();
+    part<QTableView>(form, "Grid")->setFocus();
     QTest::keyClick(form, Qt::Key_F, Qt::ControlModifier);
     EXPECT_TRUE(box->hasFocus());
     // Each key narrows: "m" matches Ms. Pac-Man and Pac-Man's "Man", "ms" Ms. Pac-Man alone.
@@ -166,7 +166,7 @@ TEST_F(FilteredViewTest, TheFilterBoxNarrowsAsOneTypesAndEscapeClearsIt) {
     EXPECT_TRUE(box->text().isEmpty());
     EXPECT_EQ(form->visibleGames().size(), 5u);
     EXPECT_EQ(count->text(), QStringLiteral("5 games"));
-    EXPECT_TRUE(form->Grid->hasFocus());
+    EXPECT_TRUE(part<QTableView>(form, "Grid")->hasFocus());
 }
 
 TEST_F(FilteredViewTest, ViewMenuFiltersCombineAndClearFiltersEndsThemAll) {
@@ -214,22 +214,22 @@ TEST_F(FilteredViewTest, CtrlDMarksTheSelectedGameSavesAtOnceAndSurvivesARestart
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form));
     form->selectGame(4);
-    form->Grid->setFocus();
-    QTest::keyClick(form->Grid, Qt::Key_D, Qt::ControlModifier);
+    part<QTableView>(form, "Grid")->setFocus();
+    QTest::keyClick(part<QTableView>(form, "Grid"), Qt::Key_D, Qt::ControlModifier);
     const std::string path = FavouritesPath(ctx);
     EXPECT_EQ(readFile(path), "dkong\n");
-    const QModelIndex dkong = form->Grid->currentIndex();
-    EXPECT_TRUE(form->Grid->model()->data(dkong, GameFilterProxy::FavouriteRole).toBool());
-    EXPECT_FALSE(form->Grid->model()->data(dkong.siblingAtColumn(kRom), Qt::DecorationRole).isNull());
+    const QModelIndex dkong = part<QTableView>(form, "Grid")->currentIndex();
+    EXPECT_TRUE(part<QTableView>(form, "Grid")->model()->data(dkong, GameFilterProxy::FavouriteRole).toBool());
+    EXPECT_FALSE(part<QTableView>(form, "Grid")->model()->data(dkong.siblingAtColumn(kRom), Qt::DecorationRole).isNull());
 
     // The tool-bar button does the same.
     form->selectGame(1);
-    form->ToggleFavourite1->trigger();
+    part<QAction>(form, "ToggleFavourite1")->trigger();
     EXPECT_EQ(readFile(path), "dkong\npacman\n");
     form->viewMenu().favouritesOnly->trigger();
     EXPECT_EQ(form->visibleGames(), (std::vector<int>{1, 4}));
     // Unmarking with "Favourites only" on takes the game out of the view.
-    form->ToggleFavourite1->trigger();
+    part<QAction>(form, "ToggleFavourite1")->trigger();
     EXPECT_EQ(readFile(path), "dkong\n");
     EXPECT_EQ(form->visibleGames(), (std::vector<int>{4}));
 
@@ -279,10 +279,10 @@ TEST_F(FilteredViewTest, CatverIniFillsTheCategoryColumnAndIsSaved) {
 
 TEST_F(FilteredViewTest, AGrowingWindowGivesTheGridTheExtraWidth) {
     startWith(games);
-    const QList<int> before = form->Splitter1->sizes();
+    const QList<int> before = part<QSplitter>(form, "Splitter1")->sizes();
     form->resize(1400, 600);
     QApplication::processEvents();
-    const QList<int> after = form->Splitter1->sizes();
+    const QList<int> after = part<QSplitter>(form, "Splitter1")->sizes();
     EXPECT_EQ(after[1], before[1]);
     EXPECT_GT(after[0], before[0] + 300);
 }
@@ -309,9 +309,9 @@ TEST_F(FilteredViewTest, WindowSplittersAndFiltersAreKeptForTheNextStart) {
     EXPECT_EQ(form->viewBar().countLabel()->text(), QStringLiteral("2 of 5 games"));
 
     form->resize(1200, 650);
-    form->Splitter1->setSizes({800, 380});
+    part<QSplitter>(form, "Splitter1")->setSizes({800, 380});
     QApplication::processEvents();
-    const QList<int> splitter = form->Splitter1->sizes();
+    const QList<int> splitter = part<QSplitter>(form, "Splitter1")->sizes();
     form->viewBar().filterBox()->setText(QStringLiteral("ms"));
     form->saveViewState();
 

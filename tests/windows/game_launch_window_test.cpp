@@ -41,7 +41,7 @@ protected:
     }
 
     void tickUntilIdle() {
-        for (int i = 0; i < 50 && form->proctimer->isActive(); ++i)
+        for (int i = 0; i < 50 && part<QTimer>(form, "proctimer")->isActive(); ++i)
             run([this] { form->proctimerTimer(); });
     }
     std::string played(int row) const { return form->table().cell(ColumnIndex("Played"), row); }
@@ -53,13 +53,13 @@ protected:
 TEST_F(GameLaunchWindowTest, EnterStartsTheGameAndTheEndReachesTheConsole) {
     ::setenv("FAKE_MAME_GAME_STDOUT", "pacman ready\n", 1);
     form->setCurrentRow(2);
-    ASSERT_TRUE(form->PlayBtn->isEnabled());
+    ASSERT_TRUE(part<QAction>(form, "PlayBtn")->isEnabled());
     run([this] { form->GridKeyPress(QChar(13)); });
     // Counted once the game is known to have run, here when the watch finds it ended well.
     EXPECT_EQ(played(2), " 12abc");
-    EXPECT_TRUE(form->proctimer->isActive());
-    EXPECT_EQ(form->proctimer->interval(), 1000);
-    EXPECT_FALSE(form->KillBtn->isEnabled());
+    EXPECT_TRUE(part<QTimer>(form, "proctimer")->isActive());
+    EXPECT_EQ(part<QTimer>(form, "proctimer")->interval(), 1000);
+    EXPECT_FALSE(part<QAction>(form, "KillBtn")->isEnabled());
     EXPECT_EQ(form->statusText(0), QStringLiteral("Please Wait, game starting..."));
     EXPECT_EQ(form->cursorKind(), CursorKind::Busy);
     // "Use these settings" is off: nothing follows " -v ".
@@ -69,8 +69,8 @@ TEST_F(GameLaunchWindowTest, EnterStartsTheGameAndTheEndReachesTheConsole) {
     EXPECT_EQ(played(2), "13");
     EXPECT_EQ(form->model().data(form->model().index(1, ColumnIndex("Played")), Qt::DisplayRole).toString(),
               QStringLiteral("13"));
-    EXPECT_FALSE(form->proctimer->isActive());
-    EXPECT_FALSE(form->KillBtn->isEnabled());
+    EXPECT_FALSE(part<QTimer>(form, "proctimer")->isActive());
+    EXPECT_FALSE(part<QAction>(form, "KillBtn")->isEnabled());
     EXPECT_EQ(form->statusText(0), QString());
     EXPECT_EQ(form->statusText(1), QStringLiteral("M.A.M.E. not running"));
     EXPECT_EQ(form->cursorKind(), CursorKind::Normal);
@@ -98,13 +98,13 @@ TEST_F(GameLaunchWindowTest, KillWhileRunningAndASecondStartRefused) {
     ::setenv("FAKE_MAME_GAME_HANG", "30", 1);
     form->setCurrentRow(1);
     run([this] { form->PlayBtnClick(); });
-    ASSERT_TRUE(form->proctimer->isActive());
+    ASSERT_TRUE(part<QTimer>(form, "proctimer")->isActive());
     run([this] { form->PlayBtnClick(); });
     EXPECT_EQ(consoleLines().last(), QStringLiteral("Attempt to start MAME while MAME is running"));
 
     run([this] { form->proctimerTimer(); });
     EXPECT_EQ(played(1), "1");
-    EXPECT_TRUE(form->KillBtn->isEnabled());
+    EXPECT_TRUE(part<QAction>(form, "KillBtn")->isEnabled());
     EXPECT_EQ(form->statusText(1), QStringLiteral("M.A.M.E. is running"));
     EXPECT_EQ(form->statusText(0), QString());
     EXPECT_EQ(form->cursorKind(), CursorKind::AppStarting);
@@ -112,8 +112,8 @@ TEST_F(GameLaunchWindowTest, KillWhileRunningAndASecondStartRefused) {
     run([this] { form->FormKeyDown(Qt::Key_K, Qt::ControlModifier); });
     EXPECT_EQ(form->cursorKind(), CursorKind::Normal);
     tickUntilIdle();
-    EXPECT_FALSE(form->proctimer->isActive());
-    EXPECT_FALSE(form->KillBtn->isEnabled());
+    EXPECT_FALSE(part<QTimer>(form, "proctimer")->isActive());
+    EXPECT_FALSE(part<QAction>(form, "KillBtn")->isEnabled());
     EXPECT_EQ(form->statusText(1), QStringLiteral("M.A.M.E. not running"));
     EXPECT_EQ(consoleLines().last(), QStringLiteral("-----------------------"));
 }
@@ -126,25 +126,25 @@ TEST_F(GameLaunchWindowTest, CtrlKWhileIdleOnlyClearsTheStatusAndCursor) {
     EXPECT_EQ(form->statusText(0), QString());
     EXPECT_EQ(form->cursorKind(), CursorKind::Normal);
     EXPECT_EQ(consoleLines(), before);
-    EXPECT_FALSE(form->proctimer->isActive());
+    EXPECT_FALSE(part<QTimer>(form, "proctimer")->isActive());
 }
 
 TEST_F(GameLaunchWindowTest, AutosaveAsksWhenTurnedOnAndAFailedStartSavesNothing) {
-    ASSERT_TRUE(form->autosaveplayedfield1->isEnabled());
-    EXPECT_FALSE(form->autosaveplayedfield1->isChecked());
+    ASSERT_TRUE(part<QAction>(form, "autosaveplayedfield1")->isEnabled());
+    EXPECT_FALSE(part<QAction>(form, "autosaveplayedfield1")->isChecked());
     Dialogs::queueAnswer(false);
-    form->autosaveplayedfield1->trigger();
-    EXPECT_FALSE(form->autosaveplayedfield1->isChecked());
+    part<QAction>(form, "autosaveplayedfield1")->trigger();
+    EXPECT_FALSE(part<QAction>(form, "autosaveplayedfield1")->isChecked());
     ASSERT_EQ(shownTexts().size(), 1);
     EXPECT_EQ(shownTexts()[0], QStringLiteral("This will save table data before starting each game. Loading "
                                               "times will increase especially for network drives. Continue ?"));
-    form->autosaveplayedfield1->trigger();
-    EXPECT_TRUE(form->autosaveplayedfield1->isChecked());
-    form->autosaveplayedfield1->trigger();
-    EXPECT_FALSE(form->autosaveplayedfield1->isChecked());
+    part<QAction>(form, "autosaveplayedfield1")->trigger();
+    EXPECT_TRUE(part<QAction>(form, "autosaveplayedfield1")->isChecked());
+    part<QAction>(form, "autosaveplayedfield1")->trigger();
+    EXPECT_FALSE(part<QAction>(form, "autosaveplayedfield1")->isChecked());
     EXPECT_EQ(shownTexts().size(), 2); // turning it off asked nothing
-    form->autosaveplayedfield1->trigger();
-    ASSERT_TRUE(form->autosaveplayedfield1->isChecked());
+    part<QAction>(form, "autosaveplayedfield1")->trigger();
+    ASSERT_TRUE(part<QAction>(form, "autosaveplayedfield1")->isChecked());
 
     const std::string before = dir.read("program/zarn_data.dat");
     w.SettingsFrm->MLocationEdit->setText(QStringLiteral("/no/such/mame"));
@@ -152,7 +152,7 @@ TEST_F(GameLaunchWindowTest, AutosaveAsksWhenTurnedOnAndAFailedStartSavesNothing
     run([this] { form->PlayBtnClick(); });
     EXPECT_EQ(form->statusText(0), QStringLiteral("No such file or directory(/no/such/mame)"));
     EXPECT_EQ(consoleLines().last(), QStringLiteral("MAME could not be started: No such file or directory(/no/such/mame)"));
-    EXPECT_FALSE(form->proctimer->isActive());
+    EXPECT_FALSE(part<QTimer>(form, "proctimer")->isActive());
     EXPECT_EQ(played(2), " 12abc");
     EXPECT_EQ(dir.read("program/zarn_data.dat"), before);
 
@@ -181,7 +181,7 @@ TEST_F(GameLaunchWindowTest, EnterOnAFilteredViewStartsTheGameShown) {
     form->selectGame(2);
     filters.text = "galaga";
     form->view().setFilters(filters);
-    ASSERT_EQ(form->Grid->currentIndex().row(), 0);
+    ASSERT_EQ(part<QTableView>(form, "Grid")->currentIndex().row(), 0);
     run([this] { form->GridKeyPress(QChar(13)); });
     EXPECT_EQ(consoleLines().last().toStdString(), "Calling \"" + zarn::test::fakeMamePath() + " galaga -v \"");
 }

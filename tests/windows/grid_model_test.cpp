@@ -39,13 +39,13 @@ TEST_F(WindowTest, ModelFollowsTheTableThroughBulkChangesAndCells) {
 
 TEST_F(WindowTest, UserResizedWidthsReachTheSavedFile) {
     startUp();
-    form->Grid->horizontalHeader()->resizeSection(ColumnIndex("Year"), 77);
+    part<QTableView>(form, "Grid")->horizontalHeader()->resizeSection(ColumnIndex("Year"), 77);
     EXPECT_EQ(form->table().columnWidth(ColumnIndex("Year")), 77);
     // Hidden columns keep the width they had.
     const int bioWidth = form->table().columnWidth(ColumnIndex("Bio"));
     form->SaveTableData();
     EXPECT_EQ(form->table().columnWidth(ColumnIndex("Bio")), bioWidth);
-    EXPECT_TRUE(form->Grid->horizontalHeader()->isSectionHidden(ColumnIndex("Bio")));
+    EXPECT_TRUE(part<QTableView>(form, "Grid")->horizontalHeader()->isSectionHidden(ColumnIndex("Bio")));
 
     GameTable saved;
     LoadTableData(form->context().tableDataPath(), saved);

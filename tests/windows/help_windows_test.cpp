@@ -45,14 +45,14 @@ TEST_F(WindowTest, GettingStartedHoldsItsSeventeenLinesAndToggles) {
     EXPECT_EQ(lines[1], QString(36, QLatin1Char('-')));
     EXPECT_FALSE(w.HelpFrm->HelpMemo->isReadOnly());
 
-    ASSERT_TRUE(form->GettingStarted1->isEnabled());
+    ASSERT_TRUE(part<QAction>(form, "GettingStarted1")->isEnabled());
     EXPECT_FALSE(w.HelpFrm->isVisible());
-    form->GettingStarted1->trigger();
+    part<QAction>(form, "GettingStarted1")->trigger();
     EXPECT_TRUE(w.HelpFrm->isVisible());
     EXPECT_TRUE(w.HelpFrm->isWindow());
-    form->GettingStarted1->trigger();
+    part<QAction>(form, "GettingStarted1")->trigger();
     EXPECT_FALSE(w.HelpFrm->isVisible());
-    EXPECT_FALSE(form->GettingStarted1->isChecked());
+    EXPECT_FALSE(part<QAction>(form, "GettingStarted1")->isChecked());
 }
 
 TEST_F(WindowTest, AboutBoxEndsOnlyByItsCloseButton) {
@@ -69,7 +69,7 @@ TEST_F(WindowTest, AboutBoxEndsOnlyByItsCloseButton) {
     });
     // Should the box not close, this ends the wait so the test fails instead of hanging.
     QTimer::singleShot(10000, w.AboutFrm, [this] { w.AboutFrm->done(-1); });
-    form->About1->trigger();
+    part<QAction>(form, "About1")->trigger();
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(w.AboutFrm->result(), QDialog::Accepted);
     EXPECT_FALSE(w.AboutFrm->isVisible());
@@ -78,26 +78,26 @@ TEST_F(WindowTest, AboutBoxEndsOnlyByItsCloseButton) {
 
 TEST_F(WindowTest, LegendButtonFollowsTheLegendHoweverItCloses) {
     startUp();
-    ASSERT_TRUE(form->LegendBtn->isEnabled());
-    ASSERT_TRUE(form->LegendBtn->isCheckable());
+    ASSERT_TRUE(part<QAction>(form, "LegendBtn")->isEnabled());
+    ASSERT_TRUE(part<QAction>(form, "LegendBtn")->isCheckable());
 
     // Opened and closed by the button.
-    form->LegendBtn->trigger();
+    part<QAction>(form, "LegendBtn")->trigger();
     EXPECT_TRUE(w.LegendFrm->isVisible());
-    EXPECT_TRUE(form->LegendBtn->isChecked());
-    form->LegendBtn->trigger();
+    EXPECT_TRUE(part<QAction>(form, "LegendBtn")->isChecked());
+    part<QAction>(form, "LegendBtn")->trigger();
     EXPECT_FALSE(w.LegendFrm->isVisible());
-    EXPECT_FALSE(form->LegendBtn->isChecked());
+    EXPECT_FALSE(part<QAction>(form, "LegendBtn")->isChecked());
 
     // Opened by the button, closed by its close box; the next click opens it again.
-    form->LegendBtn->trigger();
+    part<QAction>(form, "LegendBtn")->trigger();
     ASSERT_TRUE(w.LegendFrm->isVisible());
     w.LegendFrm->close();
     EXPECT_FALSE(w.LegendFrm->isVisible());
-    EXPECT_FALSE(form->LegendBtn->isChecked());
-    form->LegendBtn->trigger();
+    EXPECT_FALSE(part<QAction>(form, "LegendBtn")->isChecked());
+    part<QAction>(form, "LegendBtn")->trigger();
     EXPECT_TRUE(w.LegendFrm->isVisible());
-    EXPECT_TRUE(form->LegendBtn->isChecked());
+    EXPECT_TRUE(part<QAction>(form, "LegendBtn")->isChecked());
 }
 
 TEST_F(WindowTest, LegendShowsTheStatusIconsInItsRowOrderOnEveryShow) {

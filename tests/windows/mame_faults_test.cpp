@@ -344,7 +344,7 @@ TEST_F(MameFaultTest, GameStart) {
         if (!c.starts) {
             EXPECT_EQ(cell("Played", 1), playedText(played));
             EXPECT_FALSE(form->emulator().active());
-            EXPECT_FALSE(form->proctimer->isActive());
+            EXPECT_FALSE(part<QTimer>(form, "proctimer")->isActive());
             EXPECT_EQ(form->statusText(0).toStdString(), c.status);
             EXPECT_EQ(form->statusText(1), QString::fromLatin1(kNotRunningText));
             EXPECT_EQ(form->cursorKind(), CursorKind::Normal);
@@ -358,7 +358,7 @@ TEST_F(MameFaultTest, GameStart) {
             EXPECT_EQ(form->statusText(1), QString::fromLatin1(kRunningText));
             run([&] { form->KillBtnClick(); });
         }
-        for (int i = 0; i < 100 && form->proctimer->isActive(); ++i)
+        for (int i = 0; i < 100 && part<QTimer>(form, "proctimer")->isActive(); ++i)
             run([&] { form->proctimerTimer(); });
         EXPECT_FALSE(form->emulator().active());
         EXPECT_EQ(cell("Played", 1), playedText(c.counts ? ++played : played));

@@ -67,8 +67,8 @@ TEST_F(MameIniWindowTest, CreateRunsMameInItsFolderAndLeavesThatFolderCurrent) {
     EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), mameFolder));
     EXPECT_EQ(form->cursorKind(), CursorKind::Normal);
     EXPECT_TRUE(shownTexts().isEmpty());
-    EXPECT_TRUE(form->Createmameini1->isEnabled());
-    EXPECT_TRUE(form->Editmameini1->isEnabled());
+    EXPECT_TRUE(part<QAction>(form, "Createmameini1")->isEnabled());
+    EXPECT_TRUE(part<QAction>(form, "Editmameini1")->isEnabled());
 }
 
 TEST_F(MameIniWindowTest, AHangingMameIsLeftRunningOnceTheWaitIsOver) {

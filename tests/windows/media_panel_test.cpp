@@ -70,7 +70,7 @@ protected:
         ASSERT_TRUE(image.save(QString::fromStdString(path), format)) << name;
     }
 
-    std::string label() const { return form->ImgLbl->text().toStdString(); }
+    std::string label() const { return part<QLabel>(form, "ImgLbl")->text().toStdString(); }
 
     PathSettings settings;
 };
@@ -86,19 +86,19 @@ TEST_F(MediaPanelTest, EveryPictureKindDecodesWithItsNameInTheCorner) {
     settings.gif = settings.bmp = settings.ico = true;
     form->SettingsFrm->setSettings(settings);
     setRows({{"g0", ""}, {"g1", ""}, {"g2", ""}, {"g3", ""}, {"g4", ""}});
-    EXPECT_EQ(form->ImageEn1->background(), QColor(Qt::black));
+    EXPECT_EQ(part<PictureView>(form, "ImageEn1")->background(), QColor(Qt::black));
 
     const char* names[] = {"g0.jpg", "g1.png", "g2.gif", "g3.bmp", "g4.ico"};
     for (int row = 1; row <= 5; ++row) {
         form->showImage(1, row);
-        EXPECT_FALSE(form->ImageEn1->image().isNull()) << names[row - 1];
+        EXPECT_FALSE(part<PictureView>(form, "ImageEn1")->image().isNull()) << names[row - 1];
         EXPECT_EQ(label(), names[row - 1]);
-        EXPECT_EQ(form->ImgLbl->toolTip(), form->ImgLbl->text());
+        EXPECT_EQ(part<QLabel>(form, "ImgLbl")->toolTip(), part<QLabel>(form, "ImgLbl")->text());
     }
     // The label sits on the picture's lower-left corner.
-    EXPECT_EQ(form->ImgLbl->x(), 0);
-    EXPECT_EQ(form->ImgLbl->y() + form->ImgLbl->height(), form->ImageEn1->height());
-    EXPECT_EQ(form->ImageEn1->background(), QColor(Qt::black));
+    EXPECT_EQ(part<QLabel>(form, "ImgLbl")->x(), 0);
+    EXPECT_EQ(part<QLabel>(form, "ImgLbl")->y() + part<QLabel>(form, "ImgLbl")->height(), part<PictureView>(form, "ImageEn1")->height());
+    EXPECT_EQ(part<PictureView>(form, "ImageEn1")->background(), QColor(Qt::black));
 }
 
 TEST_F(MediaPanelTest, ClonesMissingAndBrokenPictures) {
@@ -113,25 +113,25 @@ TEST_F(MediaPanelTest, ClonesMissingAndBrokenPictures) {
 
     form->showImage(1, 2);
     EXPECT_EQ(label(), "parent.jpg"); // jpg before png, the parent's file name
-    EXPECT_FALSE(form->ImageEn1->image().isNull());
+    EXPECT_FALSE(part<PictureView>(form, "ImageEn1")->image().isNull());
 
     form->showImage(1, 3); // .tif is never shown
-    EXPECT_TRUE(form->ImageEn1->image().isNull());
+    EXPECT_TRUE(part<PictureView>(form, "ImageEn1")->image().isNull());
     EXPECT_EQ(label(), "");
-    EXPECT_EQ(form->ImgLbl->toolTip(), QString());
-    EXPECT_EQ(form->ImageEn1->background(), form->palette().color(QPalette::Window));
+    EXPECT_EQ(part<QLabel>(form, "ImgLbl")->toolTip(), QString());
+    EXPECT_EQ(part<PictureView>(form, "ImageEn1")->background(), form->palette().color(QPalette::Window));
 
     for (int row : {4, 5}) { // found, but nothing to show
         form->showImage(1, 1);
         form->showImage(1, row);
-        EXPECT_TRUE(form->ImageEn1->image().isNull()) << row;
+        EXPECT_TRUE(part<PictureView>(form, "ImageEn1")->image().isNull()) << row;
         EXPECT_EQ(label(), row == 4 ? "broken.jpg" : "empty.png");
     }
 
     settings.jpg = settings.png = false;
     form->SettingsFrm->setSettings(settings);
     form->showImage(1, 1);
-    EXPECT_TRUE(form->ImageEn1->image().isNull());
+    EXPECT_TRUE(part<PictureView>(form, "ImageEn1")->image().isNull());
     EXPECT_EQ(label(), "");
 }
 
@@ -154,15 +154,15 @@ TEST_F(MediaPanelTest, MameSnapshotFoldersAndZippedPacksShowTheirPictures) {
 
     form->showImage(1, 2);
     EXPECT_EQ(label(), "galaga/0001.png"); // the clone shows its parent's newest snapshot
-    EXPECT_EQ(form->ImageEn1->image().width(), 5);
-    EXPECT_EQ(form->ImgLbl->toolTip(), QStringLiteral("galaga/0001.png"));
+    EXPECT_EQ(part<PictureView>(form, "ImageEn1")->image().width(), 5);
+    EXPECT_EQ(part<QLabel>(form, "ImgLbl")->toolTip(), QStringLiteral("galaga/0001.png"));
 
-    form->TabControl1->setCurrentIndex(2);
+    part<QTabBar>(form, "TabControl1")->setCurrentIndex(2);
     EXPECT_EQ(label(), "galaga.png");
-    EXPECT_EQ(form->ImageEn1->image().width(), 6); // decoded from the zip
+    EXPECT_EQ(part<PictureView>(form, "ImageEn1")->image().width(), 6); // decoded from the zip
     form->showImage(1, 3);
     EXPECT_EQ(label(), "mspacman/0002.png"); // found, but it does not decode
-    EXPECT_TRUE(form->ImageEn1->image().isNull());
+    EXPECT_TRUE(part<PictureView>(form, "ImageEn1")->image().isNull());
 }
 
 TEST_F(MediaPanelTest, TabSwitchSearchesTheSameRowAndKeepsBioBox) {
@@ -175,14 +175,14 @@ TEST_F(MediaPanelTest, TabSwitchSearchesTheSameRowAndKeepsBioBox) {
     form->GridTimerTimer();
     EXPECT_EQ(label(), "abc.png");
     // Under the two texts, one line of what MAME says; there is no catalogue to ask here.
-    EXPECT_EQ(form->BioBox->toPlainText(), QStringLiteral("Info text\nBio line 1\nBio line 2\n") + kNoCatalogue);
+    EXPECT_EQ(part<QPlainTextEdit>(form, "BioBox")->toPlainText(), QStringLiteral("Info text\nBio line 1\nBio line 2\n") + kNoCatalogue);
 
-    form->BioBox->setPlainText(QStringLiteral("written by someone else"));
-    form->TabControl1->setCurrentIndex(2);
+    part<QPlainTextEdit>(form, "BioBox")->setPlainText(QStringLiteral("written by someone else"));
+    part<QTabBar>(form, "TabControl1")->setCurrentIndex(2);
     EXPECT_EQ(label(), "abc.jpg");
-    form->TabControl1->setCurrentIndex(1); // no artwork folder
+    part<QTabBar>(form, "TabControl1")->setCurrentIndex(1); // no artwork folder
     EXPECT_EQ(label(), "");
-    EXPECT_EQ(form->BioBox->toPlainText(), QStringLiteral("written by someone else"));
+    EXPECT_EQ(part<QPlainTextEdit>(form, "BioBox")->toPlainText(), QStringLiteral("written by someone else"));
 }
 
 TEST_F(MediaPanelTest, BurstOfSelectionsGivesOneLookupForTheLastRow) {
@@ -190,7 +190,7 @@ TEST_F(MediaPanelTest, BurstOfSelectionsGivesOneLookupForTheLastRow) {
         writeImage(std::string("snap/") + name + ".png", "PNG");
     setRows({{"a", ""}, {"b", ""}, {"c", ""}, {"d", ""}});
     int ticks = 0;
-    QObject::connect(form->GridTimer, &QTimer::timeout, form, [&] { ++ticks; });
+    QObject::connect(part<QTimer>(form, "GridTimer"), &QTimer::timeout, form, [&] { ++ticks; });
     for (int row = 1; row <= 4; ++row) {
         form->setCurrentRow(row);
         QCoreApplication::processEvents();
@@ -212,7 +212,7 @@ TEST_F(MediaPanelTest, BeforeATableIsReadyOnlyTheLineAndBioBoxFollow) {
     form->setCurrentRow(2);
     EXPECT_EQ(form->statusText(2), QStringLiteral("Line 2"));
     form->GridTimerTimer();
-    EXPECT_EQ(form->BioBox->toPlainText(), QStringLiteral("b info\n") + kNoCatalogue);
+    EXPECT_EQ(part<QPlainTextEdit>(form, "BioBox")->toPlainText(), QStringLiteral("b info\n") + kNoCatalogue);
     EXPECT_EQ(label(), "a.png");
     // The row is remembered: once ready, a tab change shows it.
     form->TableReady = true;
@@ -221,7 +221,7 @@ TEST_F(MediaPanelTest, BeforeATableIsReadyOnlyTheLineAndBioBoxFollow) {
 }
 
 TEST_F(MediaPanelTest, HistoryImportFillsBioAndSaves) {
-    EXPECT_TRUE(form->Readhistorydat1->isEnabled());
+    EXPECT_TRUE(part<QAction>(form, "Readhistorydat1")->isEnabled());
     settings.history = dir.write("history.dat", "$info=abc,\r\n$bio\r\n\r\nA story.\r\n$end\r\n");
     form->SettingsFrm->setSettings(settings);
     setRows({{"abc", ""}});
@@ -280,7 +280,7 @@ TEST_F(MediaPanelTest, HistoryImportReadsHistoryXml) {
     // The box shows the selected game's text.
     form->setCurrentRow(3);
     form->GridTimerTimer();
-    EXPECT_TRUE(form->BioBox->toPlainText().contains(QStringLiteral("Sequel to Galaxian.")));
+    EXPECT_TRUE(part<QPlainTextEdit>(form, "BioBox")->toPlainText().contains(QStringLiteral("Sequel to Galaxian.")));
 }
 
 TEST_F(MediaPanelTest, DamagedHistoryXmlIsReportedAndTheTableStillSaved) {
@@ -301,7 +301,7 @@ TEST_F(MediaPanelTest, DamagedHistoryXmlIsReportedAndTheTableStillSaved) {
 }
 
 TEST_F(MediaPanelTest, NPlayersImportFromTheProgramFolder) {
-    EXPECT_TRUE(form->Readnplayersini1->isEnabled());
+    EXPECT_TRUE(part<QAction>(form, "Readnplayersini1")->isEnabled());
     setRows({{"abc", ""}, {"xyz", ""}});
     form->table().setCell(ColumnIndex("Players"), 2, "old");
 

@@ -38,7 +38,7 @@ TEST_F(WindowTest, OptionsDialogOpensOnOtherAndHasNoWayOutButOk) {
 
     // The menu command is built; the dialog comes back on the page last shown, and Esc (reject)
     // does not close it: only OK does, and OK saves.
-    ASSERT_TRUE(form->EditOptions1->isEnabled());
+    ASSERT_TRUE(part<QAction>(form, "EditOptions1")->isEnabled());
     int rejectsSurvived = 0;
     QTimer::singleShot(0, d, [&] {
         d->PageControl1->setCurrentIndex(1);

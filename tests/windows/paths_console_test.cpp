@@ -149,21 +149,21 @@ TEST_F(WindowTest, AutoFillAsksFirstAndReportsFailure) {
 
 TEST_F(WindowTest, ConsoleCheckMarkFollowsTheWindow) {
     startUp();
-    auto* button = form->ToolBar1->findChild<QToolButton*>(QStringLiteral("ConsoleTbtn"));
+    auto* button = part<QToolBar>(form, "ToolBar1")->findChild<QToolButton*>(QStringLiteral("ConsoleTbtn"));
     ASSERT_NE(button, nullptr);
-    form->ShowConsole->trigger();
+    part<QAction>(form, "ShowConsole")->trigger();
     EXPECT_TRUE(w.ConsoleFrm->isVisible());
-    EXPECT_TRUE(form->ShowConsole->isChecked());
+    EXPECT_TRUE(part<QAction>(form, "ShowConsole")->isChecked());
     EXPECT_TRUE(button->isChecked());
     w.ConsoleFrm->close(); // as the title-bar button does
     EXPECT_FALSE(w.ConsoleFrm->isVisible());
-    EXPECT_FALSE(form->ShowConsole->isChecked());
+    EXPECT_FALSE(part<QAction>(form, "ShowConsole")->isChecked());
     EXPECT_FALSE(button->isChecked());
     button->click();
     EXPECT_TRUE(w.ConsoleFrm->isVisible());
     form->ShowConsoleClick();
     EXPECT_FALSE(w.ConsoleFrm->isVisible());
-    EXPECT_FALSE(form->ShowConsole->isChecked());
+    EXPECT_FALSE(part<QAction>(form, "ShowConsole")->isChecked());
 }
 
 TEST_F(WindowTest, ConsoleAppendsClearsAndKeepsLongLinesWhole) {

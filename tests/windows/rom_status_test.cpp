@@ -46,14 +46,14 @@ protected:
 } // namespace
 
 TEST_F(RomWindowTest, RomCommandsAreOffered) {
-    EXPECT_TRUE(form->Checkexistance1->isEnabled());
-    EXPECT_TRUE(form->StatsBtn->isEnabled());
-    EXPECT_TRUE(form->DisplayGameStatistics1->isEnabled());
+    EXPECT_TRUE(part<QAction>(form, "Checkexistance1")->isEnabled());
+    EXPECT_TRUE(part<QAction>(form, "StatsBtn")->isEnabled());
+    EXPECT_TRUE(part<QAction>(form, "DisplayGameStatistics1")->isEnabled());
 }
 
 TEST_F(RomWindowTest, AuditWithoutCatalogueAsksForARefreshAndChangesNothing) {
     rows({"abc"});
-    EXPECT_TRUE(form->AuditRomSets1->isEnabled());
+    EXPECT_TRUE(part<QAction>(form, "AuditRomSets1")->isEnabled());
     run([&] { form->AuditRomSets1Click(); });
     ASSERT_EQ(shownTexts().size(), 1);
     EXPECT_EQ(shownTexts()[0], QStringLiteral("Refresh the game list to audit the ROM sets"));
@@ -101,15 +101,15 @@ TEST_F(RomWindowTest, AvailabilityCheckWithoutRomFolderShowsOneMessage) {
 
 TEST_F(RomWindowTest, StatisticsShowInTheInformationBox) {
     rows({"a", "b", "c", ""});
-    form->BioBox->setPlainText(QStringLiteral("old text"));
+    part<QPlainTextEdit>(form, "BioBox")->setPlainText(QStringLiteral("old text"));
     run([&] { form->StatsBtnClick(); });
-    EXPECT_EQ(form->BioBox->toPlainText(),
+    EXPECT_EQ(part<QPlainTextEdit>(form, "BioBox")->toPlainText(),
               QStringLiteral("Total Sets Supported in this version:4\nTotal Sets Found:0\nGood Sets:0\nMissing Sets:0\n"
                              "Not Working Sets:0\nBest Available:0\nUnknown Condition:0"));
 
     SaveStatistics(VerifyCounters{.total = 3, .good = 2}, ctx);
-    form->DisplayGameStatistics1->trigger();
-    EXPECT_TRUE(form->BioBox->toPlainText().startsWith(
+    part<QAction>(form, "DisplayGameStatistics1")->trigger();
+    EXPECT_TRUE(part<QPlainTextEdit>(form, "BioBox")->toPlainText().startsWith(
         QStringLiteral("Total Sets Supported in this version:4\nTotal Sets Found:3\nGood Sets:2\n")));
 }
 
@@ -199,7 +199,7 @@ TEST_F(RomWindowTest, VerificationRunsTheStandInMameEndToEnd) {
     ASSERT_TRUE(readWholeFile(log, calls));
     EXPECT_NE(calls.find("* -verifysets\ncwd " + dir.folder() + "mame"), std::string::npos) << calls;
     EXPECT_FALSE(w.VerForm->isVisible());
-    EXPECT_TRUE(form->Grid->isEnabled());
+    EXPECT_TRUE(part<QTableView>(form, "Grid")->isEnabled());
 }
 
 TEST_F(RomWindowTest, TodaysMameShowsFoundSetsItCannotReadAsUnknownAndCountsTheRows) {
@@ -234,7 +234,7 @@ TEST_F(RomWindowTest, TodaysMameShowsFoundSetsItCannotReadAsUnknownAndCountsTheR
     EXPECT_EQ(shownTexts().size(), 1); // the question only
 
     run([&] { form->StatsBtnClick(); });
-    EXPECT_EQ(form->BioBox->toPlainText(),
+    EXPECT_EQ(part<QPlainTextEdit>(form, "BioBox")->toPlainText(),
               QStringLiteral("Total Sets Supported in this version:3\nTotal Sets Found:3\nGood Sets:1\nMissing Sets:1\n"
                              "Not Working Sets:0\nBest Available:0\nUnknown Condition:1"));
 }

@@ -23,8 +23,8 @@ TEST_F(WindowTest, FirstRunStartsEmptyWithDefaults) {
     EXPECT_FALSE(form->TableReady);
     EXPECT_TRUE(shownTexts().isEmpty());
     EXPECT_EQ(form->table().columnWidth(0), 18);
-    EXPECT_TRUE(form->Grid->horizontalHeader()->isSectionHidden(ColumnIndex("Bio")));
-    EXPECT_TRUE(form->Grid->horizontalHeader()->isSectionHidden(ColumnIndex("Info")));
+    EXPECT_TRUE(part<QTableView>(form, "Grid")->horizontalHeader()->isSectionHidden(ColumnIndex("Bio")));
+    EXPECT_TRUE(part<QTableView>(form, "Grid")->horizontalHeader()->isSectionHidden(ColumnIndex("Info")));
 }
 
 TEST_F(WindowTest, StartUpLoadsTheTableAndSettings) {
@@ -60,7 +60,7 @@ TEST_F(WindowTest, CorruptTableFileIsReportedAndStartUpStops) {
     EXPECT_EQ(shownTexts()[0].toStdString(), "File contains no data or corrupt file " + ctx.tableDataPath());
     EXPECT_FALSE(form->TableReady);
     // Later steps were skipped: Bio and Info were not hidden.
-    EXPECT_FALSE(form->Grid->horizontalHeader()->isSectionHidden(ColumnIndex("Bio")));
+    EXPECT_FALSE(part<QTableView>(form, "Grid")->horizontalHeader()->isSectionHidden(ColumnIndex("Bio")));
 }
 
 TEST_F(WindowTest, OverlongCellsInTheTableFileAreCutAndReported) {

@@ -111,12 +111,12 @@ const std::vector<Game> kGames = {
 
 TEST_F(TableToolsTest, SearchFromTheBeginningHighlightsAndNextGoesOn) {
     startWith(kGames);
-    EXPECT_TRUE(form->FindBtn->isEnabled());
-    form->FindBox->setText(QStringLiteral("xyz"));
-    keyClick(form->FindBox, Qt::Key_Return);
+    EXPECT_TRUE(part<QAction>(form, "FindBtn")->isEnabled());
+    part<QLineEdit>(form, "FindBox")->setText(QStringLiteral("xyz"));
+    keyClick(part<QLineEdit>(form, "FindBox"), Qt::Key_Return);
     EXPECT_EQ(form->statusText(0), QStringLiteral("Text found on row 4"));
     EXPECT_EQ(form->currentRow(), 4);
-    EXPECT_TRUE(form->Grid->selectionModel()->isRowSelected(3, {}));
+    EXPECT_TRUE(part<QTableView>(form, "Grid")->selectionModel()->isRowSelected(3, {}));
     // The highlight marks the text in every shown cell of the row; the cells keep their texts.
     SearchHighlightDelegate* marks = form->tools().highlight();
     using Ranges = std::vector<std::pair<int, int>>;
@@ -127,20 +127,20 @@ TEST_F(TableToolsTest, SearchFromTheBeginningHighlightsAndNextGoesOn) {
 
     // F3 with a modifier goes on from the current row; the ROM column is done, so the
     // description of row 5 is found. No highlight then.
-    keyClick(form->Grid, Qt::Key_F3, Qt::ShiftModifier);
+    keyClick(part<QTableView>(form, "Grid"), Qt::Key_F3, Qt::ShiftModifier);
     EXPECT_EQ(form->statusText(0), QStringLiteral("Text found on row 5"));
     EXPECT_EQ(form->currentRow(), 5);
     EXPECT_EQ(marks->highlightedRow(), -1);
 
     // Find Next on the last row: nothing, the row stays.
-    form->FindNextBtn->trigger();
+    part<QAction>(form, "FindNextBtn")->trigger();
     EXPECT_EQ(form->statusText(0), QStringLiteral("Text not found"));
     EXPECT_EQ(form->currentRow(), 5);
 
-    form->FindPrevBtn->trigger();
+    part<QAction>(form, "FindPrevBtn")->trigger();
     EXPECT_EQ(form->currentRow(), 4);
     form->setCurrentRow(1);
-    form->FindPrevBtn->trigger();
+    part<QAction>(form, "FindPrevBtn")->trigger();
     EXPECT_EQ(form->statusText(0), QStringLiteral("Text not found"));
     EXPECT_EQ(form->currentRow(), 1);
 }
@@ -148,8 +148,8 @@ TEST_F(TableToolsTest, SearchFromTheBeginningHighlightsAndNextGoesOn) {
 TEST_F(TableToolsTest, SearchWithoutMatchStillHighlightsTheCurrentRow) {
     startWith(kGames);
     form->setCurrentRow(2);
-    form->FindBox->setText(QStringLiteral("9"));
-    form->FindBtn->trigger();
+    part<QLineEdit>(form, "FindBox")->setText(QStringLiteral("9"));
+    part<QAction>(form, "FindBtn")->trigger();
     EXPECT_EQ(form->statusText(0), QStringLiteral("Text not found"));
     EXPECT_EQ(form->currentRow(), 2);
     EXPECT_EQ(form->tools().highlight()->ranges(form->model().index(1, kPlayed)),
@@ -247,19 +247,19 @@ TEST_F(TableToolsTest, LastShownColumnStretches) {
         return sum;
     };
     // The loaded layout is wider than the grid: the last column has the default width.
-    ASSERT_GT(total() - header->sectionSize(shown.back()), form->Grid->viewport()->width());
+    ASSERT_GT(total() - header->sectionSize(shown.back()), part<QTableView>(form, "Grid")->viewport()->width());
     EXPECT_EQ(header->sectionSize(shown.back()), 64);
     // Narrow columns leave room, which the last one takes, less one pixel.
     for (size_t i = 1; i + 1 < shown.size(); ++i)
         header->resizeSection(shown[i], 20);
-    EXPECT_EQ(total(), form->Grid->viewport()->width() - 1);
+    EXPECT_EQ(total(), part<QTableView>(form, "Grid")->viewport()->width() - 1);
     // A wider table, a moved column: still filled.
-    form->Splitter1->setSizes({700, 300});
+    part<QSplitter>(form, "Splitter1")->setSizes({700, 300});
     QApplication::processEvents();
-    EXPECT_GT(form->Grid->viewport()->width(), 600);
-    EXPECT_EQ(total(), form->Grid->viewport()->width() - 1);
+    EXPECT_GT(part<QTableView>(form, "Grid")->viewport()->width(), 600);
+    EXPECT_EQ(total(), part<QTableView>(form, "Grid")->viewport()->width() - 1);
     header->moveSection(header->visualIndex(shown.back()), 3);
-    EXPECT_EQ(total(), form->Grid->viewport()->width() - 1);
+    EXPECT_EQ(total(), part<QTableView>(form, "Grid")->viewport()->width() - 1);
     // When the others are wider than the table, the last gets the default width.
     header->resizeSection(kDesc, 3000);
     EXPECT_EQ(header->sectionSize(form->tools().shownColumnsInDisplayOrder().back()), 64);
@@ -267,7 +267,7 @@ TEST_F(TableToolsTest, LastShownColumnStretches) {
 
 TEST_F(TableToolsTest, ColumnSizesSavedByPositionAndLoadedAtStart) {
     startWith(kGames);
-    EXPECT_TRUE(form->SaveColumnSizes1->isEnabled());
+    EXPECT_TRUE(part<QAction>(form, "SaveColumnSizes1")->isEnabled());
     header->resizeSection(kRom, 77);
     header->moveSection(header->visualIndex(kDesc), 1); // Description now at position 1, ROM at 2
     form->SaveColumnSizes1Click();
@@ -299,7 +299,7 @@ TEST_F(TableToolsTest, ExportFollowsSortMovesAndTheChosenType) {
     header->moveSection(header->visualIndex(kPlayed), 0);
     const std::string base = dir.folder() + "games.html";
     Dialogs::queueSaveFileName(QString::fromStdString(base), QStringLiteral("ascii text (*.txt)"));
-    form->ExportGamelist1->trigger();
+    part<QAction>(form, "ExportGamelist1")->trigger();
     EXPECT_TRUE(shownTexts().contains(QStringLiteral("Extract Game Data")));
     const std::string text = readFile(base + ".txt");
     ASSERT_FALSE(text.empty());
@@ -310,19 +310,19 @@ TEST_F(TableToolsTest, ExportFollowsSortMovesAndTheChosenType) {
     EXPECT_EQ(text.find("bio of"), std::string::npos);
 
     Dialogs::queueSaveFileName(QString::fromStdString(base), QStringLiteral("html (*.html)"));
-    form->ExportGamelist1->trigger();
+    part<QAction>(form, "ExportGamelist1")->trigger();
     const std::string html = readFile(base + ".html");
-    const std::string odd = form->Grid->palette().color(QPalette::AlternateBase).name().mid(1).toUpper().toStdString();
+    const std::string odd = part<QTableView>(form, "Grid")->palette().color(QPalette::AlternateBase).name().mid(1).toUpper().toStdString();
     EXPECT_NE(html.find("<td nowrap bgcolor=\"#" + odd + "\"><font color=\"#"), std::string::npos);
     EXPECT_LT(html.find(">apple<"), html.find(">pacman<"));
 
     Dialogs::queueSaveFileName(QString::fromStdString(base), QStringLiteral("xls (*.xls)"));
-    form->ExportGamelist1->trigger();
+    part<QAction>(form, "ExportGamelist1")->trigger();
     EXPECT_EQ(readFile(base + ".xls").substr(0, 4), std::string("\xD0\xCF\x11\xE0", 4));
     EXPECT_EQ(form->cursorKind(), CursorKind::Normal);
 
     // Cancelled: nothing happens.
-    form->ExportGamelist1->trigger();
+    part<QAction>(form, "ExportGamelist1")->trigger();
 }
 
 TEST_F(TableToolsTest, ExportToAMissingFolderShowsTheError) {

@@ -10,6 +10,15 @@
 #include <filesystem>
 #include <string>
 
+// A control of a window, found by its designer name as a user-interface test finds it; the test
+// fails when the window has none of that name and kind.
+template <class T>
+T* part(QObject* window, const char* name) {
+    T* found = window->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << "no control named " << name;
+    return found;
+}
+
 // Builds the program's nine windows over a fresh program and temporary folder per test.
 class WindowTest : public ::testing::Test {
 protected:
