@@ -12,8 +12,6 @@
 #include "table/game_table.h"
 #include "table/game_table_model.h"
 
-#include <QProgressBar>
-
 namespace zarn {
 
 namespace {
@@ -23,12 +21,9 @@ class VerifyWindowView : public VerifyView {
 public:
     VerifyWindowView(GameGrid& grid, TVerForm& window) : grid_(grid), window_(window) {}
 
-    void begin() override {
-        window_.show();
-        window_.ProgressBar->setVisible(true);
-    }
+    void begin() override { window_.showWithBar(); }
     void setStage(int stage) override { window_.setStage(stage); }
-    void setProgressMaximum(int maximum) override { window_.ProgressBar->setMaximum(maximum); }
+    void setProgressMaximum(int maximum) override { window_.setProgressMaximum(maximum); }
     void setProgress(int position) override { window_.setProgress(position); }
     void UpdateVerifyProgress(const std::string& capturePath) override {
         window_.UpdateVerifyProgress(capturePath);

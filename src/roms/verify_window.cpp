@@ -66,3 +66,10 @@ void TVerForm::UpdateVerifyProgress(const std::string& capturePath) {
         repaint();
     }
 }
+
+void TVerForm::setProgressMaximum(int maximum) { ProgressBar->setMaximum(maximum); }
+
+void TVerForm::showWithBar() {
+    show();
+    ProgressBar->setVisible(true);
+}

@@ -21,6 +21,9 @@ public:
     void UpdateVerifyProgress(const std::string& capturePath);
     // Sets the position, a value past the maximum showing a full bar.
     void setProgress(int position);
+    void setProgressMaximum(int maximum);
+    // Shows the window with its bar.
+    void showWithBar();
 
     QLabel* Labeltit;
     QLabel* Label1;
