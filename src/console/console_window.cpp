@@ -39,11 +39,16 @@ TConsoleFrm::TConsoleFrm(QWidget* owner) : QWidget(owner, kWindowFlags), owner_(
     layout->addWidget(Console);
 
     PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     Copy1 = PopupMenu1->addAction(QStringLiteral("&Copy"), this, &TConsoleFrm::Copy1Click);
+    Copy1->setObjectName(QStringLiteral("Copy1"));
     SelectAll = PopupMenu1->addAction(QStringLiteral("Select &All"), this, &TConsoleFrm::SelectAllClick);
+    SelectAll->setObjectName(QStringLiteral("SelectAll"));
     Clear1 = PopupMenu1->addAction(QStringLiteral("Clear"), this, &TConsoleFrm::Clear1Click);
+    Clear1->setObjectName(QStringLiteral("Clear1"));
     PopupMenu1->addSeparator();
     Dock1 = PopupMenu1->addAction(QStringLiteral("&Dock in Main Window"));
+    Dock1->setObjectName(QStringLiteral("Dock1"));
     Dock1->setCheckable(true);
     connect(Dock1, &QAction::triggered, this, [this] {
         Dock1->setChecked(isDocked()); // docking decides the mark

@@ -39,13 +39,6 @@ public:
     // Whether new lines scroll into view (the user has not scrolled up).
     bool isFollowing() const { return following_; }
 
-    QPlainTextEdit* Console;
-    QMenu* PopupMenu1;
-    QAction* Copy1;
-    QAction* SelectAll;
-    QAction* Clear1;
-    QAction* Dock1; // checked while docked
-
     void setVisible(bool visible) override;
 
 signals:
@@ -60,6 +53,13 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QPlainTextEdit* Console;
+    QMenu* PopupMenu1;
+    QAction* Copy1;
+    QAction* SelectAll;
+    QAction* Clear1;
+    QAction* Dock1; // checked while docked
+
     void centreOverOwner();
     QWidget* owner_;
     QDockWidget* dockHost_ = nullptr;

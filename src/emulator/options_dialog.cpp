@@ -210,6 +210,8 @@ TMAMEOpts::TMAMEOpts(QWidget* owner, const zarn::AppContext& ctx)
                                  &gbar, &gamma));
         brbar->setObjectName(QStringLiteral("brbar"));
         gbar->setObjectName(QStringLiteral("gbar"));
+        brightness->setObjectName(QStringLiteral("brightness"));
+        gamma->setObjectName(QStringLiteral("gamma"));
         grid->addLayout(bars, 2, 1);
         PageControl1->addTab(page, QStringLiteral("Video Options"));
     }
@@ -251,6 +253,7 @@ TMAMEOpts::TMAMEOpts(QWidget* owner, const zarn::AppContext& ctx)
         d3dscanbar->setPageStep(10);
         d3dscanbar->setTickInterval(10);
         scanlbl = new QLabel(scan);
+        scanlbl->setObjectName(QStringLiteral("scanlbl"));
         scanlbl->setToolTip(scanHint);
         scanlbl->setMinimumWidth(56);
         sh->addWidget(d3dscanbar, 1);
@@ -310,6 +313,7 @@ TMAMEOpts::TMAMEOpts(QWidget* owner, const zarn::AppContext& ctx)
         volbar = makeBar(zarn::kVolumeRange.low, zarn::kVolumeRange.high, vol);
         volbar->setObjectName(QStringLiteral("volbar"));
         Volume = new QLabel(vol);
+        Volume->setObjectName(QStringLiteral("Volume"));
         Volume->setMinimumWidth(48);
         vh->addWidget(volbar, 1);
         vh->addWidget(Volume);
@@ -357,6 +361,7 @@ TMAMEOpts::TMAMEOpts(QWidget* owner, const zarn::AppContext& ctx)
     bold.setBold(true);
     usethem->setFont(bold);
     MOKBtn = new QPushButton(QStringLiteral("OK"), this);
+    MOKBtn->setObjectName(QStringLiteral("MOKBtn"));
     MOKBtn->setDefault(true);
     bottom->addWidget(usethem);
     bottom->addStretch(1);

@@ -65,13 +65,27 @@ public:
 
     std::string OptionArgs;
 
-    QTabWidget* PageControl1;
     // Path and Directories
+    // Video Options
+    // D3D Video Options
+    // Audio / Input
+    // Other
+    // Below the pages
+
+public slots:
+    // No Cancel: Esc and the window manager's close do nothing, OK is the way out.
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QTabWidget* PageControl1;
     QLineEdit* rompath;
     QCheckBox* romuse;
     QLineEdit* snapshot;
     QCheckBox* snapuse;
-    // Video Options
     QLineEdit* frameskip;
     QCheckBox* frameskipauto;
     QCheckBox* scanlines;
@@ -95,14 +109,12 @@ public:
     QLabel* brightness;
     QSlider* gbar;
     QLabel* gamma;
-    // D3D Video Options
     QCheckBox* direct3d;
     QCheckBox* d3dtexmanage;
     RadioGroup* d3dfilter;
     QSlider* d3dscanbar;
     QLabel* scanlbl;
     RadioGroup* d3deffect;
-    // Audio / Input
     QCheckBox* mouse;
     QCheckBox* joystick;
     QCheckBox* lightgun;
@@ -113,22 +125,11 @@ public:
     QSlider* volbar;
     QLabel* Volume;
     QComboBox* SRate;
-    // Other
     QCheckBox* cheats;
     QCheckBox* skipgameinfo;
     QCheckBox* skipdisclaimer;
-    // Below the pages
     QCheckBox* usethem;
     QPushButton* MOKBtn;
 
-public slots:
-    // No Cancel: Esc and the window manager's close do nothing, OK is the way out.
-    void reject() override;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-
-private:
     const zarn::AppContext& ctx_;
 };

@@ -31,13 +31,13 @@ public:
     void begin() override { showCentred(); }
     void end() override { hide(); }
 
+protected:
+    // Esc must not close it while the import runs.
+    void reject() override {}
+private:
     QLabel* Label1;   // "Please wait..."
     QLabel* ExLbl;    // step 1
     QLabel* tmpLbl;   // the capture file's path
     QLabel* ParLbl;   // step 2
     QProgressBar* ProgressBar;
-
-protected:
-    // Esc must not close it while the import runs.
-    void reject() override {}
 };

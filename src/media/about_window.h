@@ -15,11 +15,7 @@ class TAboutFrm : public QDialog {
 public:
     explicit TAboutFrm(QWidget* owner);
 
-    QLabel* Label1;
-    QLabel* Label2;
-    QPushButton* BitBtn1;
     // Which folders hold the settings and the table: beside the program, or the user's own.
-    QLabel* FilesLbl;
 
     void setFilesLocation(const zarn::AppContext& ctx);
 
@@ -31,5 +27,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QLabel* Label1;
+    QLabel* Label2;
+    QPushButton* BitBtn1;
+    QLabel* FilesLbl;
+
     QWidget* owner_;
 };

@@ -11,5 +11,6 @@ class THelpFrm : public QWidget {
 public:
     explicit THelpFrm(QWidget* owner);
 
+private:
     QPlainTextEdit* HelpMemo;
 };

@@ -19,6 +19,16 @@ public:
     void FormShow();
     void FormClose();
 
+signals:
+    // Open or not, however it happened: the tool-bar button follows this.
+    void openChanged(bool open);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
     QLabel* Image0;
     QLabel* Image1;
     QLabel* Image2;
@@ -30,16 +40,6 @@ public:
     QLabel* Label4;
     QLabel* Label5;
 
-signals:
-    // Open or not, however it happened: the tool-bar button follows this.
-    void openChanged(bool open);
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
-private:
     std::array<QLabel*, 5> images() const { return {Image0, Image1, Image2, Image3, Image4}; }
     QWidget* owner_;
 };

@@ -25,12 +25,12 @@ public:
     // Shows the window with its bar.
     void showWithBar();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+private:
     QLabel* Labeltit;
     QLabel* Label1;
     QLabel* Label2;
     QLabel* Label3;
     QProgressBar* ProgressBar;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 };

@@ -103,14 +103,17 @@ TSettingsFrm::TSettingsFrm(QWidget* owner, const zarn::AppContext& ctx, zarn::Ui
 
     auto* buttons = new QHBoxLayout;
     AutoFillBtn = new QPushButton(QStringLiteral("Auto Fill"), this);
+    AutoFillBtn->setObjectName(QStringLiteral("AutoFillBtn"));
     QFont bold = AutoFillBtn->font();
     bold.setBold(true);
     AutoFillBtn->setFont(bold);
     AutoFillBtn->setStyleSheet(QStringLiteral("color: maroon;"));
     AutoFillBtn->setAutoDefault(false);
     SCancelBtn = new QPushButton(QStringLiteral("Close"), this);
+    SCancelBtn->setObjectName(QStringLiteral("SCancelBtn"));
     SCancelBtn->setAutoDefault(false);
     SOkBtn = new QPushButton(QStringLiteral("Close && &Save"), this);
+    SOkBtn->setObjectName(QStringLiteral("SOkBtn"));
     SOkBtn->setDefault(true);
     buttons->addWidget(AutoFillBtn);
     buttons->addStretch(1);

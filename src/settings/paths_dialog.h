@@ -32,6 +32,11 @@ public:
     void HistEdtEnter();
     void AutoFillBtnClick();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
     QLineEdit* MLocationEdit;
     QLineEdit* ArtworkEdt;
     QLineEdit* CabinetEdt;
@@ -49,11 +54,6 @@ public:
     QPushButton* SCancelBtn;
     QPushButton* SOkBtn;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-
-private:
     // Boxes of this dialog sit on it: always on top, it would hide a box given to the main window.
     void showMessage(const std::string& text);
 

@@ -59,7 +59,7 @@ protected:
         video = std::make_unique<Variable>("SDL_VIDEODRIVER", "dummy");
         audio = std::make_unique<Variable>("SDL_AUDIODRIVER", "dummy");
         startUp();
-        w.SettingsFrm->MLocationEdit->setText(QString::fromStdString(kMame));
+        part<QLineEdit>(w.SettingsFrm, "MLocationEdit")->setText(QString::fromStdString(kMame));
     }
     void TearDown() override {
         if (form && form->emulator().active()) {
@@ -206,7 +206,7 @@ TEST_F(RealMameTest, PongRunsWithTheDefaultOptionsUntilKilled) {
     dir.write("home/.mame/mame.ini", "video none\n");
     rows({"pong"});
     form->setCurrentRow(1);
-    w.MAMEOpts->usethem->setChecked(true);
+    part<QCheckBox>(w.MAMEOpts, "usethem")->setChecked(true);
     run([this] { form->PlayBtnClick(); });
     ASSERT_TRUE(part<QTimer>(form, "proctimer")->isActive()) << form->statusText(0).toStdString();
     const QString calling = consoleLines().filter(QStringLiteral("Calling \"/usr/games/mame pong -v ")).join(QString());

@@ -28,7 +28,7 @@ protected:
     }
     std::string cataloguePath() const { return ctx.programDir + kCatalogueFileName; }
     void refreshFrom(const std::string& fixture) {
-        w.SettingsFrm->MLocationEdit->setText(QString::fromStdString(test::fakeMamePath()));
+        part<QLineEdit>(w.SettingsFrm, "MLocationEdit")->setText(QString::fromStdString(test::fakeMamePath()));
         ::setenv("FAKE_MAME_LISTXML_FILE", test::fixturePath(fixture).c_str(), 1);
         run([&] { form->Readgames1Click(); });
     }
@@ -142,7 +142,7 @@ TEST_F(CatalogueWindowTest, RomCheckWithTodaysMameUsesTheCatalogue) {
     const std::string roms = dir.folder() + "roms";
     dir.write("roms/galaga/anything.bin", "1234");
     const std::string mame = test::writeModernMame(dir, "modern/mame", test::showconfigWith({{"rompath", roms}}));
-    w.SettingsFrm->MLocationEdit->setText(QString::fromStdString(mame));
+    part<QLineEdit>(w.SettingsFrm, "MLocationEdit")->setText(QString::fromStdString(mame));
     ::setenv("FAKE_MAME_LISTXML_FILE", test::fixturePath("mame0251/catalogue.xml").c_str(), 1);
     run([&] { form->Readgames1Click(); });
     ASSERT_TRUE(form->catalogue().ready()) << form->catalogue().problem();

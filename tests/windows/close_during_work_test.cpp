@@ -56,7 +56,7 @@ protected:
 
     // After start-up: the stand-in MAME, and a table of the user's, saved, with TableReady on.
     void keepUserTable() {
-        w.SettingsFrm->MLocationEdit->setText(QString::fromStdString(test::fakeMamePath()));
+        part<QLineEdit>(w.SettingsFrm, "MLocationEdit")->setText(QString::fromStdString(test::fakeMamePath()));
         GameTable t = test::tableWithRoms({"g00001", "mine"});
         t.setCell(ColumnIndex("Played"), 2, "9");
         form->model().bulkChange([&] { form->table() = t; });
@@ -128,7 +128,7 @@ TEST_F(CloseDuringWorkTest, YesStopsTheVerificationBeforeItsReportIsRead) {
     // The archive of g00001 is found by the availability check; MAME's report would call it bad.
     dir.write("roms/g00001.zip", "zip");
     std::filesystem::copy_file(test::fakeMamePath(), dir.folder() + "mame");
-    w.SettingsFrm->MLocationEdit->setText(QString::fromStdString(dir.folder() + "mame"));
+    part<QLineEdit>(w.SettingsFrm, "MLocationEdit")->setText(QString::fromStdString(dir.folder() + "mame"));
     set("FAKE_MAME_VERIFY_REPORT", dir.write("report.txt", "romset g00001 is bad\n"));
     set("FAKE_MAME_FAULT", "hang");
     set("FAKE_MAME_FAULT_ROAD", "-verifysets");

@@ -103,34 +103,34 @@ TEST_F(DesktopTest, BrowseButtonsOpenAtTheBoxAndFillIt) {
         return Dialogs::fileDialogStarts().isEmpty() ? QString() : Dialogs::fileDialogStarts().back();
     };
 
-    s->MLocationEdit->setText(qs(mame));
-    EXPECT_EQ(browse(s->MLocationEdit, other), qs(mame));
-    EXPECT_EQ(s->MLocationEdit->text(), qs(other));
+    part<QLineEdit>(s, "MLocationEdit")->setText(qs(mame));
+    EXPECT_EQ(browse(part<QLineEdit>(s, "MLocationEdit"), other), qs(mame));
+    EXPECT_EQ(part<QLineEdit>(s, "MLocationEdit")->text(), qs(other));
     EXPECT_TRUE(shownTexts().contains(QStringLiteral("Mame Executable")));
 
     // Cancelled: the box keeps its text.
-    EXPECT_EQ(browse(s->MLocationEdit, ""), qs(other));
-    EXPECT_EQ(s->MLocationEdit->text(), qs(other));
+    EXPECT_EQ(browse(part<QLineEdit>(s, "MLocationEdit"), ""), qs(other));
+    EXPECT_EQ(part<QLineEdit>(s, "MLocationEdit")->text(), qs(other));
 
     // An empty folder box opens at home; the folder chosen goes into the box.
-    EXPECT_EQ(browse(s->SnapshotEdt, dir.folder() + "pics/snap"), QDir::homePath());
-    EXPECT_EQ(s->SnapshotEdt->text(), qs(dir.folder() + "pics/snap"));
-    EXPECT_EQ(browse(s->SnapshotEdt, ""), qs(dir.folder() + "pics/snap"));
-    for (QLineEdit* box : {s->ArtworkEdt, s->CabinetEdt, s->FlyerEdt}) {
+    EXPECT_EQ(browse(part<QLineEdit>(s, "SnapshotEdt"), dir.folder() + "pics/snap"), QDir::homePath());
+    EXPECT_EQ(part<QLineEdit>(s, "SnapshotEdt")->text(), qs(dir.folder() + "pics/snap"));
+    EXPECT_EQ(browse(part<QLineEdit>(s, "SnapshotEdt"), ""), qs(dir.folder() + "pics/snap"));
+    for (QLineEdit* box : {part<QLineEdit>(s, "ArtworkEdt"), part<QLineEdit>(s, "CabinetEdt"), part<QLineEdit>(s, "FlyerEdt")}) {
         box->setText(qs(dir.folder() + "pics/snap/gone"));
         EXPECT_EQ(browse(box, ""), qs(dir.folder() + "pics/snap/"));
     }
 
     // history.dat not there yet: its folder.
-    s->HistEdt->setText(qs(dir.folder() + "mame/history.dat"));
-    EXPECT_EQ(browse(s->HistEdt, ""), qs(dir.folder() + "mame/"));
+    part<QLineEdit>(s, "HistEdt")->setText(qs(dir.folder() + "mame/history.dat"));
+    EXPECT_EQ(browse(part<QLineEdit>(s, "HistEdt"), ""), qs(dir.folder() + "mame/"));
     // Browsing changes only the dialog's boxes, never the settings file.
     EXPECT_FALSE(std::filesystem::exists(ctx.settingsPath()));
 }
 
 TEST_F(DesktopTest, TheConsoleFollowsItsOutputUnlessScrolledUp) {
     TConsoleFrm* console = w.ConsoleFrm;
-    QScrollBar* bar = console->Console->verticalScrollBar();
+    QScrollBar* bar = part<QPlainTextEdit>(console, "Console")->verticalScrollBar();
     console->show();
     console->appendLines(lines(200, "a"));
     ASSERT_GT(bar->maximum(), 0);
@@ -185,7 +185,7 @@ TEST_F(DesktopTest, TheConsoleDocksBelowTheGridAndComesBack) {
     form->centralWidget()->setEnabled(true);
     EXPECT_TRUE(part<QAction>(form, "ShowConsole")->isChecked());
     EXPECT_TRUE(part<QAction>(form, "DockConsole1")->isChecked());
-    EXPECT_TRUE(console->Dock1->isChecked());
+    EXPECT_TRUE(part<QAction>(console, "Dock1")->isChecked());
     EXPECT_EQ(console->lines(), QStringList{QStringLiteral("kept")});
     EXPECT_TRUE(IniFile(ctx.settingsPath()).readBool("CONSOLE", "DOCKED", false));
 
@@ -200,7 +200,7 @@ TEST_F(DesktopTest, TheConsoleDocksBelowTheGridAndComesBack) {
     EXPECT_TRUE(part<QAction>(form, "ShowConsole")->isChecked());
 
     // The console's own menu gives it back its window, on top as before.
-    console->Dock1->trigger();
+    part<QAction>(console, "Dock1")->trigger();
     EXPECT_FALSE(console->isDocked());
     EXPECT_TRUE(console->isWindow());
     EXPECT_TRUE(console->windowFlags() & Qt::WindowStaysOnTopHint);
@@ -226,7 +226,7 @@ TEST_F(DesktopTest, TheConsoleDocksBelowTheGridAndComesBack) {
 }
 
 TEST_F(DesktopTest, TheAboutBoxTellsWhichFoldersHoldTheFiles) {
-    QLabel* label = w.AboutFrm->FilesLbl;
+    QLabel* label = part<QLabel>(w.AboutFrm, "FilesLbl");
     EXPECT_EQ(label->toolTip(), qs("Files beside the program:\n" + ctx.programDir));
 
     AppContext installed = ctx;

@@ -84,7 +84,7 @@ TEST_F(GameLaunchWindowTest, EnterStartsTheGameAndTheEndReachesTheConsole) {
 TEST_F(GameLaunchWindowTest, OptionsGoOnTheCommandLineWhenUsed) {
     const std::string argsFile = dir.folder() + "args.txt";
     ::setenv("FAKE_MAME_GAME_ARGS", argsFile.c_str(), 1);
-    w.MAMEOpts->usethem->setChecked(true);
+    part<QCheckBox>(w.MAMEOpts, "usethem")->setChecked(true);
     form->setCurrentRow(1);
     run([this] { form->GridDblClick(); });
     tickUntilIdle();
@@ -147,7 +147,7 @@ TEST_F(GameLaunchWindowTest, AutosaveAsksWhenTurnedOnAndAFailedStartSavesNothing
     ASSERT_TRUE(part<QAction>(form, "autosaveplayedfield1")->isChecked());
 
     const std::string before = dir.read("program/zarn_data.dat");
-    w.SettingsFrm->MLocationEdit->setText(QStringLiteral("/no/such/mame"));
+    part<QLineEdit>(w.SettingsFrm, "MLocationEdit")->setText(QStringLiteral("/no/such/mame"));
     form->setCurrentRow(2);
     run([this] { form->PlayBtnClick(); });
     EXPECT_EQ(form->statusText(0), QStringLiteral("No such file or directory(/no/such/mame)"));
@@ -157,7 +157,7 @@ TEST_F(GameLaunchWindowTest, AutosaveAsksWhenTurnedOnAndAFailedStartSavesNothing
     EXPECT_EQ(dir.read("program/zarn_data.dat"), before);
 
     // A game that runs is saved with its count.
-    w.SettingsFrm->MLocationEdit->setText(QString::fromStdString(zarn::test::fakeMamePath()));
+    part<QLineEdit>(w.SettingsFrm, "MLocationEdit")->setText(QString::fromStdString(zarn::test::fakeMamePath()));
     run([this] { form->PlayBtnClick(); });
     tickUntilIdle();
     GameTable saved;

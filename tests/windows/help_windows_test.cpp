@@ -38,12 +38,12 @@ TEST_F(WindowTest, GettingStartedHoldsItsSeventeenLinesAndToggles) {
         "",
         " ",
     };
-    const QStringList lines = w.HelpFrm->HelpMemo->toPlainText().split(QLatin1Char('\n'));
+    const QStringList lines = part<QPlainTextEdit>(w.HelpFrm, "HelpMemo")->toPlainText().split(QLatin1Char('\n'));
     ASSERT_EQ(static_cast<size_t>(lines.size()), expected.size());
     for (qsizetype i = 0; i < lines.size(); ++i)
         EXPECT_EQ(lines[i].toStdString(), expected[static_cast<size_t>(i)]) << "line " << i + 1;
     EXPECT_EQ(lines[1], QString(36, QLatin1Char('-')));
-    EXPECT_FALSE(w.HelpFrm->HelpMemo->isReadOnly());
+    EXPECT_FALSE(part<QPlainTextEdit>(w.HelpFrm, "HelpMemo")->isReadOnly());
 
     ASSERT_TRUE(part<QAction>(form, "GettingStarted1")->isEnabled());
     EXPECT_FALSE(w.HelpFrm->isVisible());
@@ -65,7 +65,7 @@ TEST_F(WindowTest, AboutBoxEndsOnlyByItsCloseButton) {
         w.AboutFrm->reject();
         w.AboutFrm->close();
         stayedOpen = w.AboutFrm->isVisible();
-        w.AboutFrm->BitBtn1->click();
+        part<QPushButton>(w.AboutFrm, "BitBtn1")->click();
     });
     // Should the box not close, this ends the wait so the test fails instead of hanging.
     QTimer::singleShot(10000, w.AboutFrm, [this] { w.AboutFrm->done(-1); });
@@ -73,7 +73,7 @@ TEST_F(WindowTest, AboutBoxEndsOnlyByItsCloseButton) {
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(w.AboutFrm->result(), QDialog::Accepted);
     EXPECT_FALSE(w.AboutFrm->isVisible());
-    EXPECT_TRUE(w.AboutFrm->Label2->text().contains(QStringLiteral("MAME 0.87")));
+    EXPECT_TRUE(part<QLabel>(w.AboutFrm, "Label2")->text().contains(QStringLiteral("MAME 0.87")));
 }
 
 TEST_F(WindowTest, LegendButtonFollowsTheLegendHoweverItCloses) {
@@ -103,18 +103,18 @@ TEST_F(WindowTest, LegendButtonFollowsTheLegendHoweverItCloses) {
 TEST_F(WindowTest, LegendShowsTheStatusIconsInItsRowOrderOnEveryShow) {
     startUp();
     const std::vector<QIcon> icons = statusIcons();
-    const QLabel* boxes[5] = {w.LegendFrm->Image0, w.LegendFrm->Image1, w.LegendFrm->Image2,
-                              w.LegendFrm->Image3, w.LegendFrm->Image4};
+    const QLabel* boxes[5] = {part<QLabel>(w.LegendFrm, "Image0"), part<QLabel>(w.LegendFrm, "Image1"), part<QLabel>(w.LegendFrm, "Image2"),
+                              part<QLabel>(w.LegendFrm, "Image3"), part<QLabel>(w.LegendFrm, "Image4")};
     const struct {
         int code;
         const char* text;
         const QLabel* label;
     } rows[5] = {
-        {0, "ROM found on system and is good", w.LegendFrm->Label1},
-        {4, "ROM not found", w.LegendFrm->Label2},
-        {1, "ROM found but it is not working", w.LegendFrm->Label3},
-        {3, "ROM found and is the best available", w.LegendFrm->Label4},
-        {6, "ROM exists but is of unknown condition", w.LegendFrm->Label5},
+        {0, "ROM found on system and is good", part<QLabel>(w.LegendFrm, "Label1")},
+        {4, "ROM not found", part<QLabel>(w.LegendFrm, "Label2")},
+        {1, "ROM found but it is not working", part<QLabel>(w.LegendFrm, "Label3")},
+        {3, "ROM found and is the best available", part<QLabel>(w.LegendFrm, "Label4")},
+        {6, "ROM exists but is of unknown condition", part<QLabel>(w.LegendFrm, "Label5")},
     };
     form->LegendBtnClick();
     for (int row = 0; row < 5; ++row) {
@@ -128,7 +128,7 @@ TEST_F(WindowTest, LegendShowsTheStatusIconsInItsRowOrderOnEveryShow) {
     }
     // The icons are fetched again on the next show.
     form->LegendBtnClick();
-    w.LegendFrm->Image2->clear();
+    part<QLabel>(w.LegendFrm, "Image2")->clear();
     form->LegendBtnClick();
-    EXPECT_EQ(imageOf(w.LegendFrm->Image2), icons[1].pixmap(16, 16).toImage());
+    EXPECT_EQ(imageOf(part<QLabel>(w.LegendFrm, "Image2")), icons[1].pixmap(16, 16).toImage());
 }

@@ -48,7 +48,7 @@ class ListImportTest : public WindowTest {
 protected:
     ListImportTest() { env.set("FAKE_MAME_LOG", dir.folder() + "mame.log"); }
 
-    void useMame(const std::string& path) { w.SettingsFrm->MLocationEdit->setText(QString::fromStdString(path)); }
+    void useMame(const std::string& path) { part<QLineEdit>(w.SettingsFrm, "MLocationEdit")->setText(QString::fromStdString(path)); }
 
     // A table and a data file from before the import, to show what a failed import leaves alone.
     void keepOldTable() {
@@ -112,8 +112,8 @@ TEST_F(ListImportTest, ImportBuildsSavesAndReports) {
     EXPECT_TRUE(form->TableReady);
     EXPECT_FALSE(captureExists());
     expectWindowsBack();
-    EXPECT_TRUE(w.ExtractForm->ProgressBar->isVisibleTo(w.ExtractForm));
-    EXPECT_EQ(w.ExtractForm->ProgressBar->value(), 3);
+    EXPECT_TRUE(part<QProgressBar>(w.ExtractForm, "ProgressBar")->isVisibleTo(w.ExtractForm));
+    EXPECT_EQ(part<QProgressBar>(w.ExtractForm, "ProgressBar")->value(), 3);
 
     const std::string saved = "Data saved to " + ctx.tableDataPath();
     EXPECT_EQ(form->statusText(0).toStdString(), saved);
@@ -148,9 +148,9 @@ TEST_F(ListImportTest, WhileMameRunsTheProgressWindowShowsStepOne) {
     QTimer::singleShot(200, form, [&] {
         seen.ran = true;
         seen.extractShown = w.ExtractForm->isVisible();
-        seen.exBold = w.ExtractForm->ExLbl->font().bold();
-        seen.parBold = w.ExtractForm->ParLbl->font().bold();
-        seen.tmp = w.ExtractForm->tmpLbl->text();
+        seen.exBold = part<QLabel>(w.ExtractForm, "ExLbl")->font().bold();
+        seen.parBold = part<QLabel>(w.ExtractForm, "ParLbl")->font().bold();
+        seen.tmp = part<QLabel>(w.ExtractForm, "tmpLbl")->text();
         seen.menusEnabled = form->menuBar()->isEnabled();
         seen.tableEnabled = form->centralWidget()->isEnabled();
         seen.consoleEnabled = w.ConsoleFrm->isEnabled();
@@ -169,8 +169,8 @@ TEST_F(ListImportTest, WhileMameRunsTheProgressWindowShowsStepOne) {
     EXPECT_FALSE(seen.tableReady);
     EXPECT_EQ(seen.cursor, CursorKind::Busy);
     // After it: the parsing step is the bold one, and the import completed.
-    EXPECT_FALSE(w.ExtractForm->ExLbl->font().bold());
-    EXPECT_TRUE(w.ExtractForm->ParLbl->font().bold());
+    EXPECT_FALSE(part<QLabel>(w.ExtractForm, "ExLbl")->font().bold());
+    EXPECT_TRUE(part<QLabel>(w.ExtractForm, "ParLbl")->font().bold());
     EXPECT_TRUE(form->TableReady);
     EXPECT_EQ(rom(3), "g00003");
     EXPECT_EQ(w.ExtractForm->windowTitle(), QStringLiteral("ZARN - Refreshing Gamelist Info"));
@@ -325,8 +325,8 @@ TEST_F(ListImportTest, MoreThan5000GamesKeepTheBarFull) {
     ASSERT_EQ(form->table().rowCount(), 5202);
     EXPECT_EQ(rom(5200), "g05200");
     EXPECT_EQ(form->table().cell(ColumnIndex("Clone Of"), 5199), "g05198");
-    EXPECT_EQ(w.ExtractForm->ProgressBar->maximum(), 5000);
-    EXPECT_EQ(w.ExtractForm->ProgressBar->value(), 5000);
+    EXPECT_EQ(part<QProgressBar>(w.ExtractForm, "ProgressBar")->maximum(), 5000);
+    EXPECT_EQ(part<QProgressBar>(w.ExtractForm, "ProgressBar")->value(), 5000);
 }
 
 TEST_F(ListImportTest, StartUpRefreshRunsTheImport) {
@@ -364,7 +364,7 @@ TEST_F(ListImportTest, TodaysMameIsAskedForItsListWithoutSortnameAndGetsLonger) 
     run([&] { form->Readgames1Click(); });
 
     EXPECT_TRUE(console().contains(QString::fromStdString("Calling " + mame + " -listxml")));
-    EXPECT_EQ(w.ExtractForm->ExLbl->text(), QStringLiteral("1. Extracting Game Info  (300 second timeout) in"));
+    EXPECT_EQ(part<QLabel>(w.ExtractForm, "ExLbl")->text(), QStringLiteral("1. Extracting Game Info  (300 second timeout) in"));
     // Four games, no devices, and the empty last row.
     ASSERT_EQ(form->table().rowCount(), 6);
     EXPECT_EQ(rom(1), "darius");

@@ -106,7 +106,7 @@ protected:
         std::filesystem::remove(pidFile());
         set("FAKE_MAME_FAULT", f.fault);
         const std::string exe = executable(f.mame);
-        w.SettingsFrm->MLocationEdit->setText(QString::fromStdString(exe));
+        part<QLineEdit>(w.SettingsFrm, "MLocationEdit")->setText(QString::fromStdString(exe));
         Dialogs::shownTexts().clear();
         return exe;
     }

@@ -20,7 +20,7 @@ using namespace zarn;
 
 TEST_F(WindowTest, SaveWithEmptyExecutableClosesWithoutWriting) {
     startUp();
-    w.SettingsFrm->ArtworkEdt->setText(QStringLiteral("/art"));
+    part<QLineEdit>(w.SettingsFrm, "ArtworkEdt")->setText(QStringLiteral("/art"));
     w.SettingsFrm->SOkBtnClick();
     EXPECT_FALSE(std::filesystem::exists(ctx.settingsPath()));
     EXPECT_EQ(form->statusText(0), QStringLiteral("Please refresh the gamelist (Game Data menu)"));
@@ -29,9 +29,9 @@ TEST_F(WindowTest, SaveWithEmptyExecutableClosesWithoutWriting) {
 
 TEST_F(WindowTest, SaveRefusesMissingPathsAndFolders) {
     startUp();
-    w.SettingsFrm->MLocationEdit->setText(QString::fromStdString(dir.folder() + "nothing/mame"));
+    part<QLineEdit>(w.SettingsFrm, "MLocationEdit")->setText(QString::fromStdString(dir.folder() + "nothing/mame"));
     w.SettingsFrm->SOkBtnClick();
-    w.SettingsFrm->MLocationEdit->setText(QString::fromStdString(dir.folder()));
+    part<QLineEdit>(w.SettingsFrm, "MLocationEdit")->setText(QString::fromStdString(dir.folder()));
     w.SettingsFrm->SOkBtnClick();
     ASSERT_EQ(shownTexts().size(), 2);
     EXPECT_EQ(shownTexts()[0].toStdString(), "No such file or directory: " + dir.folder() + "nothing/mame");
@@ -49,7 +49,7 @@ TEST_F(WindowTest, AFailedSaveIsShownOnTheDialogWhichStaysOpen) {
     // A folder where the settings file should be: it cannot be written.
     std::filesystem::create_directories(ctx.settingsPath());
     w.SettingsFrm->show();
-    w.SettingsFrm->MLocationEdit->setText(QString::fromStdString(mame));
+    part<QLineEdit>(w.SettingsFrm, "MLocationEdit")->setText(QString::fromStdString(mame));
     run([&] { w.SettingsFrm->SOkBtnClick(); });
     ASSERT_EQ(shownTexts(), QStringList{QString::fromStdString("Unable to write to " + ctx.settingsPath())});
     EXPECT_EQ(shownParent(0), w.SettingsFrm);
@@ -97,7 +97,7 @@ TEST_F(WindowTest, AnErrorInAHandlerIsShownOnTheDialogInUse) {
 TEST_F(WindowTest, SaveWithAnExecutableWritesAndReports) {
     startUp();
     const std::string mame = dir.write("mame/mame", "#!/bin/sh\n");
-    w.SettingsFrm->MLocationEdit->setText(QString::fromStdString(mame));
+    part<QLineEdit>(w.SettingsFrm, "MLocationEdit")->setText(QString::fromStdString(mame));
     w.SettingsFrm->SOkBtnClick();
     EXPECT_EQ(form->statusText(0).toStdString(), "Settings saved to " + ctx.programDir + "zarn.ini");
     EXPECT_EQ(LoadSettings(ctx).executable, mame);
@@ -105,7 +105,7 @@ TEST_F(WindowTest, SaveWithAnExecutableWritesAndReports) {
 
 TEST_F(WindowTest, CloseKeepsEditsLiveButUnsaved) {
     startUp();
-    w.SettingsFrm->SnapshotEdt->setText(QStringLiteral("/snaps"));
+    part<QLineEdit>(w.SettingsFrm, "SnapshotEdt")->setText(QStringLiteral("/snaps"));
     w.SettingsFrm->SCancelBtnClick();
     EXPECT_EQ(form->paths().snapshot, "/snaps");
     EXPECT_FALSE(std::filesystem::exists(ctx.settingsPath()));
@@ -113,21 +113,21 @@ TEST_F(WindowTest, CloseKeepsEditsLiveButUnsaved) {
 
 TEST_F(WindowTest, HistoryBoxProposesThePathBesideMame) {
     startUp();
-    w.SettingsFrm->MLocationEdit->setText(QStringLiteral("/opt/mame/mame"));
+    part<QLineEdit>(w.SettingsFrm, "MLocationEdit")->setText(QStringLiteral("/opt/mame/mame"));
     w.SettingsFrm->HistEdtEnter();
-    EXPECT_EQ(w.SettingsFrm->HistEdt->text(), QStringLiteral("/opt/mame/history.dat"));
-    w.SettingsFrm->MLocationEdit->setText(QStringLiteral("/other/mame"));
+    EXPECT_EQ(part<QLineEdit>(w.SettingsFrm, "HistEdt")->text(), QStringLiteral("/opt/mame/history.dat"));
+    part<QLineEdit>(w.SettingsFrm, "MLocationEdit")->setText(QStringLiteral("/other/mame"));
     w.SettingsFrm->HistEdtEnter(); // not empty any more: left alone
-    EXPECT_EQ(w.SettingsFrm->HistEdt->text(), QStringLiteral("/opt/mame/history.dat"));
+    EXPECT_EQ(part<QLineEdit>(w.SettingsFrm, "HistEdt")->text(), QStringLiteral("/opt/mame/history.dat"));
 }
 
 TEST_F(WindowTest, HistoryBoxProposesHistoryXmlWhenOnlyItExists) {
     startUp();
     dir.write("mame/mame", "");
     dir.write("mame/history.xml", "<history/>");
-    w.SettingsFrm->MLocationEdit->setText(QString::fromStdString(dir.folder() + "mame/mame"));
+    part<QLineEdit>(w.SettingsFrm, "MLocationEdit")->setText(QString::fromStdString(dir.folder() + "mame/mame"));
     w.SettingsFrm->HistEdtEnter();
-    EXPECT_EQ(w.SettingsFrm->HistEdt->text().toStdString(), dir.folder() + "mame/history.xml");
+    EXPECT_EQ(part<QLineEdit>(w.SettingsFrm, "HistEdt")->text().toStdString(), dir.folder() + "mame/history.xml");
 }
 
 TEST_F(WindowTest, AutoFillAsksFirstAndReportsFailure) {
@@ -174,8 +174,8 @@ TEST_F(WindowTest, ConsoleAppendsClearsAndKeepsLongLinesWhole) {
     EXPECT_EQ(console->lines()[1], QString());
     EXPECT_EQ(console->lines()[3].size(), 5000);
     console->show();
-    EXPECT_GT(console->Console->horizontalScrollBar()->maximum(), 0); // no wrap: it scrolls sideways
-    EXPECT_TRUE(console->Console->isReadOnly());
+    EXPECT_GT(part<QPlainTextEdit>(console, "Console")->horizontalScrollBar()->maximum(), 0); // no wrap: it scrolls sideways
+    EXPECT_TRUE(part<QPlainTextEdit>(console, "Console")->isReadOnly());
 
     console->Clear1Click();
     EXPECT_TRUE(console->lines().isEmpty());

@@ -28,7 +28,7 @@ protected:
         mame = dir.write("mame/mame", "#!/bin/sh\n");
         std::filesystem::permissions(mame, std::filesystem::perms::owner_all);
         std::filesystem::create_directories(dir.path() / "mame/roms");
-        w.SettingsFrm->MLocationEdit->setText(QString::fromStdString(mame));
+        part<QLineEdit>(w.SettingsFrm, "MLocationEdit")->setText(QString::fromStdString(mame));
     }
     void rows(const std::vector<std::string>& roms) {
         form->model().bulkChange([&] {
@@ -117,36 +117,36 @@ TEST_F(RomWindowTest, ProgressWindowLayoutAndStages) {
     TVerForm* v = w.VerForm;
     EXPECT_EQ(v->windowTitle(), QStringLiteral("ZARN - ROM Verify"));
     EXPECT_EQ(v->size(), QSize(228, 134));
-    EXPECT_TRUE(v->Labeltit->font().bold());
-    EXPECT_EQ(v->Label1->text(), QStringLiteral("1. checking rom availability (5-10 sec)"));
-    EXPECT_EQ(v->Label2->text(), QStringLiteral("2. verifying roms"));
-    EXPECT_EQ(v->Label3->text(), QStringLiteral("3. updating table"));
-    EXPECT_EQ(v->ProgressBar->maximum(), 4000);
-    EXPECT_EQ(v->ProgressBar->height(), 16);
+    EXPECT_TRUE(part<QLabel>(v, "Labeltit")->font().bold());
+    EXPECT_EQ(part<QLabel>(v, "Label1")->text(), QStringLiteral("1. checking rom availability (5-10 sec)"));
+    EXPECT_EQ(part<QLabel>(v, "Label2")->text(), QStringLiteral("2. verifying roms"));
+    EXPECT_EQ(part<QLabel>(v, "Label3")->text(), QStringLiteral("3. updating table"));
+    EXPECT_EQ(part<QProgressBar>(v, "ProgressBar")->maximum(), 4000);
+    EXPECT_EQ(part<QProgressBar>(v, "ProgressBar")->height(), 16);
     v->setStage(2);
-    EXPECT_FALSE(v->Label1->font().bold());
-    EXPECT_TRUE(v->Label2->font().bold());
-    EXPECT_FALSE(v->Label3->font().bold());
+    EXPECT_FALSE(part<QLabel>(v, "Label1")->font().bold());
+    EXPECT_TRUE(part<QLabel>(v, "Label2")->font().bold());
+    EXPECT_FALSE(part<QLabel>(v, "Label3")->font().bold());
 }
 
 TEST_F(RomWindowTest, ProgressFollowsTheCapturedLines) {
     TVerForm* v = w.VerForm;
-    v->ProgressBar->setMaximum(5000);
+    part<QProgressBar>(v, "ProgressBar")->setMaximum(5000);
     v->UpdateVerifyProgress(dir.write("cap.txt", "romset a is good\nromset b is good\n"));
-    EXPECT_EQ(v->ProgressBar->value(), 2);
+    EXPECT_EQ(part<QProgressBar>(v, "ProgressBar")->value(), 2);
     v->UpdateVerifyProgress(dir.write("empty.txt", ""));
-    EXPECT_EQ(v->ProgressBar->value(), 2);
+    EXPECT_EQ(part<QProgressBar>(v, "ProgressBar")->value(), 2);
     std::string many;
     for (int i = 0; i < 6000; ++i)
         many += "line\n";
     v->UpdateVerifyProgress(dir.write("many.txt", many));
-    EXPECT_EQ(v->ProgressBar->value(), 5000);
+    EXPECT_EQ(part<QProgressBar>(v, "ProgressBar")->value(), 5000);
     v->UpdateVerifyProgress(dir.folder() + "none.txt");
     EXPECT_EQ(v->windowTitle(), QStringLiteral("No such file or directory"));
 }
 
 TEST_F(RomWindowTest, VerificationWithoutExecutableOnlySaysSo) {
-    w.SettingsFrm->MLocationEdit->setText(QString::fromStdString(dir.folder() + "mame/none"));
+    part<QLineEdit>(w.SettingsFrm, "MLocationEdit")->setText(QString::fromStdString(dir.folder() + "mame/none"));
     rows({"abc"});
     run([&] { form->Verify1Click(); });
     ASSERT_EQ(shownTexts().size(), 1);
@@ -206,7 +206,7 @@ TEST_F(RomWindowTest, TodaysMameShowsFoundSetsItCannotReadAsUnknownAndCountsTheR
     // The stand-in wrapped as MAME 0.251: its -verifyroms report says nothing of "unread", whose
     // archive is in the rompath folder, and names a device the table has no row for.
     mame = test::writeModernMame(dir, "mame/mame", test::showconfigWith({{"rompath", dir.folder() + "mame/roms"}}));
-    w.SettingsFrm->MLocationEdit->setText(QString::fromStdString(mame));
+    part<QLineEdit>(w.SettingsFrm, "MLocationEdit")->setText(QString::fromStdString(mame));
     dir.write("mame/roms/abc.zip", "zip");
     dir.write("mame/roms/unread.zip", "not a zip");
     const std::string report = dir.write("report.txt",

@@ -91,7 +91,7 @@ TEST_P(SaveFaultTest, SettingsSaveKeepsTheOldFileAndShowsTheError) {
     form->setStatus(0, "before the save");
     const std::string oldBytes = dir.read("program/zarn.ini");
     ASSERT_NE(oldBytes.find("/old/mame"), std::string::npos);
-    w.SettingsFrm->MLocationEdit->setText(QString::fromStdString(test::fakeMamePath()));
+    part<QLineEdit>(w.SettingsFrm, "MLocationEdit")->setText(QString::fromStdString(test::fakeMamePath()));
     arm();
 
     run([&] { w.SettingsFrm->SOkBtnClick(); });

@@ -16,9 +16,9 @@ TEST_F(WindowTest, FirstRunStartsEmptyWithDefaults) {
     startUp();
     const PathSettings s = form->paths();
     EXPECT_EQ(s, PathSettings());
-    EXPECT_TRUE(w.SettingsFrm->png->isChecked());
-    EXPECT_TRUE(w.SettingsFrm->jpg->isChecked());
-    EXPECT_FALSE(w.SettingsFrm->AutoExtract->isChecked());
+    EXPECT_TRUE(part<QCheckBox>(w.SettingsFrm, "png")->isChecked());
+    EXPECT_TRUE(part<QCheckBox>(w.SettingsFrm, "jpg")->isChecked());
+    EXPECT_FALSE(part<QCheckBox>(w.SettingsFrm, "AutoExtract")->isChecked());
     EXPECT_EQ(form->statusText(0), QStringLiteral("Please refresh the gamelist (Game Data menu)"));
     EXPECT_FALSE(form->TableReady);
     EXPECT_TRUE(shownTexts().isEmpty());
