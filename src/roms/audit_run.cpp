@@ -1,6 +1,7 @@
 #include "roms/audit_run.h"
 
 #include "catalogue/catalogue.h"
+#include "core/context.h"
 #include "core/ui.h"
 #include "mame/mame_capabilities.h"
 #include "roms/rom_availability.h"
@@ -13,10 +14,14 @@
 namespace zarn {
 
 AuditResults AuditSets(const std::string& cataloguePath, const RompathIndex& rompath,
-                       const std::vector<std::string>& sets, std::atomic<int>* done, const std::atomic<bool>* stop) {
+                       const std::vector<std::string>& sets, std::atomic<int>* done, const std::atomic<bool>* stop,
+                       const std::string& memoryPath) {
     AuditResults results;
     Catalogue catalogue(cataloguePath);
-    RomAudit audit(catalogue, rompath);
+    AuditMemory memory;
+    if (!memoryPath.empty())
+        memory.open(memoryPath);
+    RomAudit audit(catalogue, rompath, memory.isOpen() ? &memory : nullptr);
     results.verdicts.reserve(sets.size());
     for (const std::string& set : sets) {
         if (stop && stop->load())
@@ -27,6 +32,19 @@ AuditResults AuditSets(const std::string& cataloguePath, const RompathIndex& rom
     }
     results.unreadable = audit.unreadable();
     results.complete = results.verdicts.size() == sets.size();
+    results.reads = audit.reads();
+    if (memory.isOpen()) {
+        // A stopped audit still keeps the directories it read; only a complete one its reasons.
+        if (results.complete) {
+            std::vector<AuditNote> notes;
+            for (size_t i = 0; i < sets.size(); ++i)
+                if (results.verdicts[i].code != 0)
+                    notes.push_back({sets[i], results.verdicts[i].code, results.verdicts[i].why});
+            memory.replaceNotes(std::move(notes));
+        }
+        memory.save();
+    }
+    results.memoryProblem = memory.problem();
     return results;
 }
 
@@ -36,6 +54,8 @@ VerifyCounters ApplyAuditResults(GameTable& table, const AuditResults& results, 
     const int statusColumn = ColumnIndex("Status");
     VerifyCounters counters;
     std::vector<std::string> lines = results.unreadable;
+    if (!results.memoryProblem.empty())
+        lines.push_back(results.memoryProblem);
     const int rows = std::min<int>(table.rowCount() - 1, static_cast<int>(results.verdicts.size()));
     for (int row = 1; row <= rows; ++row) {
         const SetVerdict& verdict = results.verdicts[static_cast<size_t>(row - 1)];
@@ -90,7 +110,7 @@ bool RunRomAudit(GameTable& table, const std::string& executable, Catalogue& cat
     AuditResults results;
     view.begin(static_cast<int>(sets.size()));
     std::thread worker([&] {
-        results = AuditSets(catalogue.path(), rompath, sets, &done, &stop);
+        results = AuditSets(catalogue.path(), rompath, sets, &done, &stop, ctx.dataFilePath(kAuditMemoryFileName));
         finished = true;
     });
     while (!finished) {
@@ -114,6 +134,10 @@ bool RunRomAudit(GameTable& table, const std::string& executable, Catalogue& cat
         ui.showMessage(e.what());
     }
     return true;
+}
+
+std::string AuditWhyFor(const AppContext& ctx, const std::string& rom) {
+    return AuditWhyFor(ctx.dataFilePath(kAuditMemoryFileName), rom);
 }
 
 } // namespace zarn

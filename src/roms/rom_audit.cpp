@@ -69,9 +69,20 @@ struct Counts {
 const ArchiveDirectory* RomAudit::directory(const SetLocation& location) {
     auto& slot = read_[location.path];
     if (!slot) {
-        slot = std::make_unique<ArchiveDirectory>(location.kind == SetLocation::Kind::Folder
-                                                      ? ReadFolderDirectory(location.path, Hashing::WithCrc)
-                                                      : ReadArchiveDirectory(location.path, Hashing::WithCrc));
+        const bool folder = location.kind == SetLocation::Kind::Folder;
+        FileStamp stamp;
+        if (memory_) {
+            stamp = folder ? StampOfFolder(location.path) : StampOfFile(location.path);
+            if (auto remembered = memory_->recall(location.path, stamp))
+                slot = std::make_unique<ArchiveDirectory>(std::move(*remembered));
+        }
+        if (!slot) {
+            slot = std::make_unique<ArchiveDirectory>(folder ? ReadFolderDirectory(location.path, Hashing::WithCrc)
+                                                             : ReadArchiveDirectory(location.path, Hashing::WithCrc));
+            ++reads_;
+            if (memory_)
+                memory_->remember(location.path, stamp, *slot);
+        }
         if (!slot->readable)
             unreadable_.push_back(location.path + " cannot be read: " + slot->error);
     }
@@ -126,12 +137,15 @@ SetVerdict RomAudit::audit(const std::string& set) {
         const bool needed = !noDump && !rom.optional;
         const ArchiveEntry* byName = nullptr;
         const ArchiveEntry* byCrc = nullptr;
+        const Place* nameWhere = nullptr;
         for (const Place& place : where) {
             for (const ArchiveEntry& entry : place.dir->entries) {
                 if (!byCrc && !noDump && sameCrc(entry, rom.crc) && (rom.size < 0 || entry.size == rom.size))
                     byCrc = &entry;
-                if (!byName && (entry.name == rom.name || (!rom.merge.empty() && entry.name == rom.merge)))
+                if (!byName && (entry.name == rom.name || (!rom.merge.empty() && entry.name == rom.merge))) {
                     byName = &entry;
+                    nameWhere = &place;
+                }
             }
             if (byCrc || byName)
                 break;
@@ -140,16 +154,20 @@ SetVerdict RomAudit::audit(const std::string& set) {
         if (byCrc) {
             state = rom.status == "baddump" ? FileState::BestAvailable : FileState::Good;
             counts.bytes += byCrc->size;
+            if (state == FileState::BestAvailable)
+                verdict.why.push_back(rom.name + ": a bad dump, the best there is");
         } else if (byName && !noDump) {
             state = FileState::Wrong;
+            const std::string in = " (in " + nameWhere->location->path + ")";
             if (rom.size >= 0 && byName->size != rom.size)
                 verdict.why.push_back(rom.name + ": wrong size, expected " + std::to_string(rom.size) + ", found " +
-                                      std::to_string(byName->size));
+                                      std::to_string(byName->size) + in);
             else
                 verdict.why.push_back(rom.name + ": wrong CRC, expected " + lower(rom.crc) + ", found " +
-                                      (byName->crcKnown ? crcText(byName->crc) : std::string("none")));
+                                      (byName->crcKnown ? crcText(byName->crc) : std::string("none")) + in);
         } else if (noDump) {
             state = byName ? FileState::BestAvailable : FileState::NoDumpAbsent;
+            verdict.why.push_back(rom.name + ": never dumped, not needed");
         } else if (needed) {
             verdict.why.push_back(rom.name + ": missing (looked in " + whereText(names) + ")");
         }
@@ -206,6 +224,8 @@ SetVerdict RomAudit::audit(const std::string& set) {
     verdict.code = counts.wrong ? 1 : (counts.best || counts.required == 0) ? 3 : 0;
     if (verdict.code == 0)
         verdict.why.clear();
+    else if (verdict.code == 3 && verdict.why.empty())
+        verdict.why.push_back("needs no ROM file");
     if (const SetLocation* location = rompath_.find(set); location && location->kind != SetLocation::Kind::Folder) {
         std::error_code ec;
         const auto bytes = std::filesystem::file_size(location->path, ec);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "roms/archive_directory.h"
+#include "roms/audit_memory.h"
 #include "roms/set_availability.h"
 
 #include <memory>
@@ -25,14 +26,18 @@ struct SetVerdict {
 // and folders, the way MAME searches them: the set's own place, then those of the sets it takes
 // ROMs from (parent, BIOS), and for a device's ROMs the device's own set first. A ROM is found by
 // its name or, as MAME does, by its CRC32; it must have the listed size and CRC32. A disk is
-// "<name>.chd" in a set folder with the listed SHA1 in its header. Each directory is read once.
+// "<name>.chd" in a set folder with the listed SHA1 in its header. Each directory is read once, and
+// with a memory, not at all when it is remembered from an earlier audit and the file is unchanged.
 class RomAudit {
 public:
-    RomAudit(Catalogue& catalogue, const RompathIndex& rompath) : catalogue_(catalogue), rompath_(rompath) {}
+    RomAudit(Catalogue& catalogue, const RompathIndex& rompath, AuditMemory* memory = nullptr)
+        : catalogue_(catalogue), rompath_(rompath), memory_(memory) {}
 
     SetVerdict audit(const std::string& set);
     // One line for each archive or folder that could not be read, naming it and the reason.
     const std::vector<std::string>& unreadable() const { return unreadable_; }
+    // How many archives and folders were read rather than recalled.
+    int reads() const { return reads_; }
 
 private:
     struct Place {
@@ -45,6 +50,8 @@ private:
 
     Catalogue& catalogue_;
     const RompathIndex& rompath_;
+    AuditMemory* memory_;
+    int reads_ = 0;
     std::unordered_map<std::string, std::unique_ptr<ArchiveDirectory>> read_;
     std::vector<std::string> unreadable_;
 };
