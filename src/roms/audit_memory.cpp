@@ -119,6 +119,8 @@ bool AuditMemory::open(const std::string& path) {
     path_ = path;
     problem_.clear();
     damaged_ = false;
+    loaded_ = false;
+    rows_.clear();
     if (start())
         return true;
     // Not a memory this version can use: start it again.
@@ -147,8 +149,7 @@ bool AuditMemory::start() {
 }
 
 bool AuditMemory::prepare() {
-    return select_.prepare(db_, "SELECT size, time, readable, error, entries FROM directory WHERE path = ?") &&
-           insert_.prepare(db_, "INSERT OR REPLACE INTO directory VALUES (?, ?, ?, ?, ?, ?)") &&
+    return insert_.prepare(db_, "INSERT OR REPLACE INTO directory VALUES (?, ?, ?, ?, ?, ?)") &&
            note_.prepare(db_, "SELECT code, why FROM note WHERE set_name = ?");
 }
 
@@ -158,23 +159,38 @@ void AuditMemory::broken(const std::string& what) {
         problem_ = path_ + " is damaged (" + what + "); the audit reads every archive again";
 }
 
-std::optional<ArchiveDirectory> AuditMemory::recall(const std::string& path, const FileStamp& stamp) {
-    if (!db_.isOpen() || damaged_ || !stamp.known())
-        return std::nullopt;
-    select_.bindText(1, path);
-    std::optional<ArchiveDirectory> dir;
-    const auto step = select_.step();
-    if (step == sql::Statement::Step::Failed) {
+// Every remembered directory at once: one pass over the table costs less than a query for each.
+bool AuditMemory::load() {
+    if (loaded_)
+        return true;
+    loaded_ = true;
+    sql::Statement all;
+    if (!all.prepare(db_, "SELECT path, size, time, readable, error, entries FROM directory")) {
         broken(db_.error());
-    } else if (step == sql::Statement::Step::Row && select_.integer(0) == stamp.size &&
-               select_.integer(1) == stamp.time) {
-        dir.emplace();
-        dir->readable = select_.integer(2) != 0;
-        dir->error = select_.text(3);
-        if (!decode(select_.text(4), &*dir))
-            dir.reset(); // a row that does not read: read the archive again and replace it
+        return false;
     }
-    select_.reset();
+    sql::Statement::Step step;
+    while ((step = all.step()) == sql::Statement::Step::Row)
+        rows_[all.text(0)] = {{all.integer(1), all.integer(2)}, all.integer(3) != 0, all.text(4), all.text(5)};
+    if (step == sql::Statement::Step::Failed) {
+        rows_.clear();
+        broken(db_.error());
+        return false;
+    }
+    return true;
+}
+
+std::optional<ArchiveDirectory> AuditMemory::recall(const std::string& path, const FileStamp& stamp) {
+    if (!db_.isOpen() || damaged_ || !stamp.known() || !load())
+        return std::nullopt;
+    const auto row = rows_.find(path);
+    if (row == rows_.end() || row->second.stamp != stamp)
+        return std::nullopt;
+    std::optional<ArchiveDirectory> dir(std::in_place);
+    dir->readable = row->second.readable;
+    dir->error = row->second.error;
+    if (!decode(row->second.entries, &*dir))
+        dir.reset(); // a row that does not read: read the archive again and replace it
     return dir;
 }
 
@@ -213,22 +229,8 @@ bool AuditMemory::save() {
         insert_.bindText(6, *entries);
         ok = insert_.run();
     }
-    if (ok && notes_) {
-        sql::Statement add;
-        ok = db_.exec("DELETE FROM note") &&
-             add.prepare(db_, "INSERT OR REPLACE INTO note VALUES (?, ?, ?)");
-        for (const AuditNote& note : *notes_) {
-            if (!ok)
-                break;
-            std::string why;
-            for (const std::string& line : note.why)
-                why += (why.empty() ? "" : "\n") + line;
-            add.bindText(1, note.set);
-            add.bindInt(2, note.code);
-            add.bindText(3, why);
-            ok = add.run();
-        }
-    }
+    if (ok && notes_)
+        ok = writeNotes(*notes_);
     ok = ok && db_.exec("COMMIT");
     if (!ok) {
         problem_ = path_ + " cannot be written: " + db_.error();
@@ -237,6 +239,46 @@ bool AuditMemory::save() {
     }
     pending_.clear();
     notes_.reset();
+    rows_.clear();
+    loaded_ = false;
+    return true;
+}
+
+// Writes only the notes that changed, so that an audit that found what the last one did writes
+// next to nothing.
+bool AuditMemory::writeNotes(const std::vector<AuditNote>& notes) {
+    std::unordered_map<std::string, std::pair<std::int64_t, std::string>> kept;
+    sql::Statement all, add, drop;
+    if (!all.prepare(db_, "SELECT set_name, code, why FROM note") ||
+        !add.prepare(db_, "INSERT OR REPLACE INTO note VALUES (?, ?, ?)") ||
+        !drop.prepare(db_, "DELETE FROM note WHERE set_name = ?"))
+        return false;
+    sql::Statement::Step step;
+    while ((step = all.step()) == sql::Statement::Step::Row)
+        kept[all.text(0)] = {all.integer(1), all.text(2)};
+    if (step == sql::Statement::Step::Failed)
+        return false;
+    for (const AuditNote& note : notes) {
+        std::string why;
+        for (const std::string& line : note.why)
+            why += (why.empty() ? "" : "\n") + line;
+        const auto old = kept.find(note.set);
+        const bool same = old != kept.end() && old->second.first == note.code && old->second.second == why;
+        if (old != kept.end())
+            kept.erase(old);
+        if (same)
+            continue;
+        add.bindText(1, note.set);
+        add.bindInt(2, note.code);
+        add.bindText(3, why);
+        if (!add.run())
+            return false;
+    }
+    for (const auto& [set, note] : kept) {
+        drop.bindText(1, set);
+        if (!drop.run())
+            return false;
+    }
     return true;
 }
 

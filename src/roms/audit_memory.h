@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace zarn {
@@ -67,13 +68,25 @@ private:
     bool prepare();
     void broken(const std::string& what);
 
+    bool load();
+    bool writeNotes(const std::vector<AuditNote>& notes);
+
+    // A remembered directory as the file holds it, decoded only when asked for.
+    struct Row {
+        FileStamp stamp;
+        bool readable = false;
+        std::string error;
+        std::string entries;
+    };
     struct Pending {
         std::string path;
         FileStamp stamp;
         ArchiveDirectory dir;
     };
     sql::Db db_;
-    sql::Statement select_, insert_, note_;
+    sql::Statement insert_, note_;
+    bool loaded_ = false;
+    std::unordered_map<std::string, Row> rows_;
     std::string path_;
     std::string problem_;
     bool damaged_ = false;

@@ -5,6 +5,7 @@
 #include "roms/rom_size.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -24,8 +25,13 @@ std::string crcText(std::uint32_t crc) {
     return text;
 }
 
-bool sameCrc(const ArchiveEntry& entry, const std::string& crc) {
-    return entry.crcKnown && !crc.empty() && crcText(entry.crc) == lower(crc);
+// The listed CRC32 as a number; nullopt when the list gives none or it does not read.
+std::optional<std::uint32_t> crcValue(const std::string& crc) {
+    std::uint32_t value = 0;
+    const auto [end, ec] = std::from_chars(crc.data(), crc.data() + crc.size(), value, 16);
+    if (crc.empty() || ec != std::errc() || end != crc.data() + crc.size())
+        return std::nullopt;
+    return value;
 }
 
 std::string whereText(const std::vector<std::string>& sets) {
@@ -89,13 +95,46 @@ const ArchiveDirectory* RomAudit::directory(const SetLocation& location) {
     return slot->readable ? slot.get() : nullptr;
 }
 
+// Where a set is found and readable, looked up once for all the sets that take files from it.
+const RomAudit::Place* RomAudit::placeOf(const std::string& set) {
+    const auto known = placeOf_.find(set);
+    if (known != placeOf_.end())
+        return known->second ? &*known->second : nullptr;
+    std::optional<Place> place;
+    if (const SetLocation* location = rompath_.find(set))
+        if (const ArchiveDirectory* dir = directory(*location))
+            place = Place{location, dir};
+    const auto added = placeOf_.emplace(set, place).first;
+    return added->second ? &*added->second : nullptr;
+}
+
 std::vector<RomAudit::Place> RomAudit::places(const std::vector<std::string>& sets) {
     std::vector<Place> found;
     for (const std::string& set : sets)
-        if (const SetLocation* location = rompath_.find(set))
-            if (const ArchiveDirectory* dir = directory(*location))
-                found.push_back({location, dir});
+        if (const Place* place = placeOf(set))
+            found.push_back(*place);
     return found;
+}
+
+const MachineFiles* RomAudit::files(const std::string& name) {
+    if (!loaded_) {
+        machines_ = catalogue_.allFiles();
+        for (size_t i = 0; i < machines_.size(); ++i)
+            byName_.emplace(machines_[i].name, i); // the first of a name, as a query finds it
+        loaded_ = true;
+    }
+    const auto found = byName_.find(name);
+    return found == byName_.end() ? nullptr : &machines_[found->second];
+}
+
+// The sets a machine takes ROMs from, nearest first; a loop in the list ends the chain.
+std::vector<std::string> RomAudit::parentChain(const std::string& set) {
+    std::vector<std::string> chain;
+    std::set<std::string> seen{set};
+    for (const MachineFiles* m = files(set); m && !m->parent.empty() && seen.insert(m->parent).second;
+         m = files(m->parent))
+        chain.push_back(m->parent);
+    return chain;
 }
 
 // Every device a machine holds, devices' own devices included, each once.
@@ -106,7 +145,7 @@ std::vector<std::string> RomAudit::devicesOf(const std::string& set) {
     while (!pending.empty()) {
         const std::string name = pending.back();
         pending.pop_back();
-        const auto facts = catalogue_.machine(name);
+        const MachineFiles* facts = files(name);
         if (!facts)
             continue;
         for (const std::string& device : facts->deviceRefs)
@@ -121,12 +160,13 @@ std::vector<std::string> RomAudit::devicesOf(const std::string& set) {
 SetVerdict RomAudit::audit(const std::string& set) {
     SetVerdict verdict;
     // A row MAME's list does not know needs something the audit cannot judge: never "best available".
-    if (!catalogue_.machine(set)) {
+    const MachineFiles* machine = files(set);
+    if (!machine) {
         verdict.why = {"not in the machine list; refresh the game list"};
         return verdict;
     }
     std::vector<std::string> own{set};
-    for (const std::string& parent : catalogue_.parentChain(set))
+    for (const std::string& parent : parentChain(set))
         own.push_back(parent);
     const std::vector<Place> ownPlaces = places(own);
     Counts counts;
@@ -138,9 +178,10 @@ SetVerdict RomAudit::audit(const std::string& set) {
         const ArchiveEntry* byName = nullptr;
         const ArchiveEntry* byCrc = nullptr;
         const Place* nameWhere = nullptr;
+        const std::optional<std::uint32_t> crc = noDump ? std::nullopt : crcValue(rom.crc);
         for (const Place& place : where) {
             for (const ArchiveEntry& entry : place.dir->entries) {
-                if (!byCrc && !noDump && sameCrc(entry, rom.crc) && (rom.size < 0 || entry.size == rom.size))
+                if (!byCrc && crc && entry.crcKnown && entry.crc == *crc && (rom.size < 0 || entry.size == rom.size))
                     byCrc = &entry;
                 if (!byName && (entry.name == rom.name || (!rom.merge.empty() && entry.name == rom.merge))) {
                     byName = &entry;
@@ -174,16 +215,22 @@ SetVerdict RomAudit::audit(const std::string& set) {
         counts.add(state, needed, shared);
     };
 
-    for (const RomFacts& rom : catalogue_.roms(set))
+    for (const RomFacts& rom : machine->roms)
         checkRom(rom, ownPlaces, own, !rom.merge.empty());
     for (const std::string& device : devicesOf(set)) {
+        const MachineFiles* deviceFiles = files(device);
+        if (!deviceFiles || deviceFiles->roms.empty())
+            continue;
         std::vector<std::string> names{device};
         names.insert(names.end(), own.begin(), own.end());
-        const std::vector<Place> where = places(names);
-        for (const RomFacts& rom : catalogue_.roms(device))
+        std::vector<Place> where;
+        if (const Place* devicePlace = placeOf(device))
+            where.push_back(*devicePlace);
+        where.insert(where.end(), ownPlaces.begin(), ownPlaces.end());
+        for (const RomFacts& rom : deviceFiles->roms)
             checkRom(rom, where, names, true);
     }
-    for (const DiskFacts& disk : catalogue_.disks(set)) {
+    for (const DiskFacts& disk : machine->disks) {
         const bool noDump = disk.status == "nodump";
         const bool needed = !noDump && !disk.optional;
         FileState state = FileState::Missing;

@@ -2,9 +2,11 @@
 
 #include "roms/archive_directory.h"
 #include "roms/audit_memory.h"
+#include "catalogue/machine_facts.h"
 #include "roms/set_availability.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -45,14 +47,22 @@ private:
         const ArchiveDirectory* dir;
     };
     const ArchiveDirectory* directory(const SetLocation& location);
+    const Place* placeOf(const std::string& set);
     std::vector<Place> places(const std::vector<std::string>& sets);
     std::vector<std::string> devicesOf(const std::string& set);
+    std::vector<std::string> parentChain(const std::string& set);
+    const MachineFiles* files(const std::string& name);
 
     Catalogue& catalogue_;
+    // The whole list's files, read on the first audit: one pass instead of queries for every set.
+    bool loaded_ = false;
+    std::vector<MachineFiles> machines_;
+    std::unordered_map<std::string, size_t> byName_;
     const RompathIndex& rompath_;
     AuditMemory* memory_;
     int reads_ = 0;
     std::unordered_map<std::string, std::unique_ptr<ArchiveDirectory>> read_;
+    std::unordered_map<std::string, std::optional<Place>> placeOf_; // nullopt: nowhere readable
     std::vector<std::string> unreadable_;
 };
 
