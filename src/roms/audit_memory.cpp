@@ -1,5 +1,6 @@
 #include "roms/audit_memory.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -21,7 +22,13 @@ CREATE TABLE IF NOT EXISTS directory (
     error TEXT,
     entries TEXT
 ) WITHOUT ROWID;
-CREATE TABLE IF NOT EXISTS note (set_name TEXT PRIMARY KEY, code INTEGER NOT NULL, why TEXT) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS note (
+    set_name TEXT PRIMARY KEY,
+    code INTEGER NOT NULL,
+    size TEXT,
+    why TEXT
+) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS kept (key TEXT PRIMARY KEY, value TEXT) WITHOUT ROWID;
 )sql";
 
 std::int64_t timeOf(fs::file_time_type time) {
@@ -150,7 +157,7 @@ bool AuditMemory::start() {
 
 bool AuditMemory::prepare() {
     return insert_.prepare(db_, "INSERT OR REPLACE INTO directory VALUES (?, ?, ?, ?, ?, ?)") &&
-           note_.prepare(db_, "SELECT code, why FROM note WHERE set_name = ?");
+           note_.prepare(db_, "SELECT code, why FROM note WHERE set_name = ? AND code <> 0");
 }
 
 void AuditMemory::broken(const std::string& what) {
@@ -199,7 +206,54 @@ void AuditMemory::remember(const std::string& path, const FileStamp& stamp, cons
         pending_.push_back({path, stamp, dir});
 }
 
-void AuditMemory::replaceNotes(std::vector<AuditNote> notes) { notes_ = std::move(notes); }
+void AuditMemory::keepAudit(std::string signature, std::vector<AuditNote> notes,
+                            std::vector<std::string> unreadable) {
+    kept_ = Kept{std::move(signature), std::move(notes), std::move(unreadable)};
+}
+
+std::optional<KeptAudit> AuditMemory::keptAudit(const std::string& signature, const std::vector<std::string>& sets) {
+    if (!db_.isOpen() || damaged_)
+        return std::nullopt;
+    sql::Statement meta, all;
+    if (!meta.prepare(db_, "SELECT key, value FROM kept") ||
+        !all.prepare(db_, "SELECT set_name, code, size, why FROM note"))
+        return std::nullopt;
+    std::string keptSignature, unreadable;
+    while (meta.step() == sql::Statement::Step::Row)
+        (meta.text(0) == "signature" ? keptSignature : unreadable) = meta.text(1);
+    if (keptSignature.empty() || keptSignature != signature)
+        return std::nullopt;
+    std::unordered_map<std::string, AuditNote> bySet;
+    sql::Statement::Step step;
+    while ((step = all.step()) == sql::Statement::Step::Row) {
+        AuditNote note{all.text(0), static_cast<int>(all.integer(1)), all.text(2), {}};
+        if (note.code != 0 && note.code != 1 && note.code != 3 && note.code != 4)
+            return std::nullopt; // not a verdict: audit again
+        const std::string why = all.text(3);
+        for (size_t from = 0; from < why.size();) {
+            const size_t eol = std::min(why.find('\n', from), why.size());
+            note.why.push_back(why.substr(from, eol - from));
+            from = eol + 1;
+        }
+        bySet[note.set] = std::move(note);
+    }
+    if (step == sql::Statement::Step::Failed)
+        return std::nullopt;
+    KeptAudit audit;
+    audit.notes.reserve(sets.size());
+    for (const std::string& set : sets) {
+        const auto found = bySet.find(set);
+        if (found == bySet.end())
+            return std::nullopt;
+        audit.notes.push_back(found->second);
+    }
+    for (size_t from = 0; from < unreadable.size();) {
+        const size_t eol = std::min(unreadable.find('\n', from), unreadable.size());
+        audit.unreadable.push_back(unreadable.substr(from, eol - from));
+        from = eol + 1;
+    }
+    return audit;
+}
 
 bool AuditMemory::save() {
     if (!db_.isOpen())
@@ -229,8 +283,8 @@ bool AuditMemory::save() {
         insert_.bindText(6, *entries);
         ok = insert_.run();
     }
-    if (ok && notes_)
-        ok = writeNotes(*notes_);
+    if (ok && kept_)
+        ok = writeKept(*kept_);
     ok = ok && db_.exec("COMMIT");
     if (!ok) {
         problem_ = path_ + " cannot be written: " + db_.error();
@@ -238,7 +292,7 @@ bool AuditMemory::save() {
         return false;
     }
     pending_.clear();
-    notes_.reset();
+    kept_.reset();
     rows_.clear();
     loaded_ = false;
     return true;
@@ -246,37 +300,55 @@ bool AuditMemory::save() {
 
 // Writes only the notes that changed, so that an audit that found what the last one did writes
 // next to nothing.
-bool AuditMemory::writeNotes(const std::vector<AuditNote>& notes) {
-    std::unordered_map<std::string, std::pair<std::int64_t, std::string>> kept;
-    sql::Statement all, add, drop;
-    if (!all.prepare(db_, "SELECT set_name, code, why FROM note") ||
-        !add.prepare(db_, "INSERT OR REPLACE INTO note VALUES (?, ?, ?)") ||
-        !drop.prepare(db_, "DELETE FROM note WHERE set_name = ?"))
+bool AuditMemory::writeKept(const Kept& audit) {
+    struct Old {
+        std::int64_t code;
+        std::string size, why;
+    };
+    std::unordered_map<std::string, Old> old;
+    sql::Statement all, add, drop, meta;
+    if (!all.prepare(db_, "SELECT set_name, code, size, why FROM note") ||
+        !add.prepare(db_, "INSERT OR REPLACE INTO note VALUES (?, ?, ?, ?)") ||
+        !drop.prepare(db_, "DELETE FROM note WHERE set_name = ?") ||
+        !meta.prepare(db_, "INSERT OR REPLACE INTO kept VALUES (?, ?)"))
         return false;
     sql::Statement::Step step;
     while ((step = all.step()) == sql::Statement::Step::Row)
-        kept[all.text(0)] = {all.integer(1), all.text(2)};
+        old[all.text(0)] = {all.integer(1), all.text(2), all.text(3)};
     if (step == sql::Statement::Step::Failed)
         return false;
-    for (const AuditNote& note : notes) {
+    for (const AuditNote& note : audit.notes) {
         std::string why;
         for (const std::string& line : note.why)
             why += (why.empty() ? "" : "\n") + line;
-        const auto old = kept.find(note.set);
-        const bool same = old != kept.end() && old->second.first == note.code && old->second.second == why;
-        if (old != kept.end())
-            kept.erase(old);
+        const auto was = old.find(note.set);
+        const bool same = was != old.end() && was->second.code == note.code && was->second.size == note.size &&
+                          was->second.why == why;
+        if (was != old.end())
+            old.erase(was);
         if (same)
             continue;
         add.bindText(1, note.set);
         add.bindInt(2, note.code);
-        add.bindText(3, why);
+        add.bindText(3, note.size);
+        add.bindText(4, why);
         if (!add.run())
             return false;
     }
-    for (const auto& [set, note] : kept) {
+    for (const auto& [set, note] : old) {
         drop.bindText(1, set);
         if (!drop.run())
+            return false;
+    }
+    std::string unreadable;
+    for (const std::string& line : audit.unreadable)
+        unreadable += (unreadable.empty() ? "" : "\n") + line;
+    const std::pair<const char*, const std::string*> values[] = {{"signature", &audit.signature},
+                                                                  {"unreadable", &unreadable}};
+    for (const auto& [key, value] : values) {
+        meta.bindText(1, key);
+        meta.bindText(2, *value);
+        if (!meta.run())
             return false;
     }
     return true;
@@ -299,7 +371,7 @@ std::string AuditWhyFor(const std::string& memoryPath, const std::string& rom) {
         return {};
     sql::Db db;
     sql::Statement note;
-    if (!db.open(memoryPath, true) || !note.prepare(db, "SELECT code, why FROM note WHERE set_name = ?"))
+    if (!db.open(memoryPath, true) || !note.prepare(db, "SELECT code, why FROM note WHERE set_name = ? AND code <> 0"))
         return {};
     note.bindText(1, rom);
     return note.step() == sql::Statement::Step::Row ? noteText(static_cast<int>(note.integer(0)), note.text(1))

@@ -30,11 +30,18 @@ struct FileStamp {
 FileStamp StampOfFile(const std::string& path);
 FileStamp StampOfFolder(const std::string& path);
 
-// The last audit's word on one set that was not good.
+// The last audit's word on one set.
 struct AuditNote {
     std::string set;
     int code = 0;
+    std::string size;
     std::vector<std::string> why;
+};
+
+// A whole audit as it was kept: a note per set in the order asked for, and the unreadable places.
+struct KeptAudit {
+    std::vector<AuditNote> notes;
+    std::vector<std::string> unreadable;
 };
 
 // The remembered directories and notes. Nothing here stops an audit: a file that cannot be opened
@@ -55,8 +62,10 @@ public:
     std::optional<ArchiveDirectory> recall(const std::string& path, const FileStamp& stamp);
     // Keeps a directory just read, written on save().
     void remember(const std::string& path, const FileStamp& stamp, const ArchiveDirectory& dir);
-    // Replaces the kept notes on save() by these.
-    void replaceNotes(std::vector<AuditNote> notes);
+    // Replaces the kept audit on save() by this one, made when things stood as signature says.
+    void keepAudit(std::string signature, std::vector<AuditNote> notes, std::vector<std::string> unreadable);
+    // The kept audit of these sets, if it was made when things stood as signature says.
+    std::optional<KeptAudit> keptAudit(const std::string& signature, const std::vector<std::string>& sets);
     // Writes what was remembered since the last save in one transaction.
     bool save();
 
@@ -69,7 +78,6 @@ private:
     void broken(const std::string& what);
 
     bool load();
-    bool writeNotes(const std::vector<AuditNote>& notes);
 
     // A remembered directory as the file holds it, decoded only when asked for.
     struct Row {
@@ -91,7 +99,14 @@ private:
     std::string problem_;
     bool damaged_ = false;
     std::vector<Pending> pending_;
-    std::optional<std::vector<AuditNote>> notes_;
+    struct Kept {
+        std::string signature;
+        std::vector<AuditNote> notes;
+        std::vector<std::string> unreadable;
+    };
+    std::optional<Kept> kept_;
+
+    bool writeKept(const Kept& kept);
 };
 
 // The last audit's reasons for a set, read from the memory at memoryPath, for the information box:

@@ -373,6 +373,16 @@ void touch(const std::string& path) {
     std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(5));
 }
 
+// Everything an audit says, as one text.
+std::string saidBy(const AuditResults& results) {
+    std::string text;
+    for (const SetVerdict& v : results.verdicts)
+        text += std::to_string(v.code) + " " + v.size + "\n" + joinedWhy(v);
+    for (const std::string& line : results.unreadable)
+        text += line + "\n";
+    return text;
+}
+
 std::vector<int> codesOf(const AuditResults& results) {
     std::vector<int> codes;
     for (const SetVerdict& v : results.verdicts)
@@ -406,7 +416,7 @@ TEST(AuditMemory, UnchangedArchivesAreRecalledAndChangedOnesReadAgain) {
     EXPECT_EQ(codesOf(first), (std::vector<int>{0, 0, 0, 0}));
     const AuditResults again = f.run();
     EXPECT_EQ(again.reads, 0);
-    EXPECT_EQ(codesOf(again), codesOf(first));
+    EXPECT_EQ(saidBy(again), saidBy(first));
     EXPECT_EQ(again.memoryProblem, "");
 
     // Content changed behind the stamps: the remembered directories answer, so nothing was read.
@@ -476,9 +486,11 @@ TEST(AuditMemory, DamagedMemoryIsReadPastAndStartedAgain) {
         {"a table of another shape", [&](MemoryFixture& f) {
              sqlite(f, "DROP TABLE directory; CREATE TABLE directory (path TEXT)");
          }, 4},
-        {"one row garbled", [&](MemoryFixture& f) {
-             sqlite(f, "UPDATE directory SET entries = 'a.bin\tlots\t\n' WHERE path LIKE '%parent.zip'");
+        {"one directory garbled", [&](MemoryFixture& f) {
+             sqlite(f, "UPDATE directory SET entries = 'a.bin\tlots\t\n' WHERE path LIKE '%parent.zip';"
+                       "DELETE FROM kept");
          }, 1},
+        {"a kept verdict garbled", [&](MemoryFixture& f) { sqlite(f, "UPDATE note SET code = 99"); }, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -541,4 +553,26 @@ TEST(AuditMemory, TheLastCompleteAuditSaysWhyEachSetIsNotGood) {
     AuditSets(f.catalogue.path(), rompath, {"parent"}, nullptr, &stop, ctx.dataFilePath(kAuditMemoryFileName));
     EXPECT_EQ(AuditWhyFor(ctx, "parent"), "");
     EXPECT_NE(AuditWhyFor(ctx, "clone"), "");
+}
+
+TEST(AuditMemory, AnAuditWithNothingChangedSaysAllTheLastOneSaid) {
+    Fixture f;
+    f.zip("parent", filesOf({kA}));
+    f.dir.write("roms/clone.7z", "7z\xBC\xAF\x27\x1C damaged");
+    f.folder("diskgame", filesOf({kG}));
+    RompathIndex rompath;
+    ASSERT_TRUE(rompath.addFolder(f.roms, nullptr));
+    const std::vector<std::string> sets{"parent", "clone", "romless", "diskgame", "stranger"};
+    const std::string memory = f.dir.folder() + kAuditMemoryFileName;
+    const AuditResults first = AuditSets(f.catalogue.path(), rompath, sets, nullptr, nullptr, memory);
+    ASSERT_EQ(first.unreadable.size(), 1u);
+    std::atomic<int> done{0};
+    const AuditResults again = AuditSets(f.catalogue.path(), rompath, sets, &done, nullptr, memory);
+    EXPECT_TRUE(again.complete);
+    EXPECT_EQ(again.reads, 0);
+    EXPECT_EQ(done.load(), 5);
+    EXPECT_EQ(saidBy(again), saidBy(first));
+    // Asked for other sets, it audits them.
+    const AuditResults other = AuditSets(f.catalogue.path(), rompath, {"parent"}, nullptr, nullptr, memory);
+    EXPECT_EQ(codesOf(other), std::vector<int>{1});
 }
