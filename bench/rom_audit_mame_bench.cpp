@@ -1,9 +1,9 @@
 // The ROM set audit over a rompath generated from Debian's MAME's own list: one archive for every
 // machine that is not a device, holding the set's own ROM names (the split layout) with a few
 // bytes of generated content each, every tenth set a 7z. Against `mame -verifyroms` on the same
-// folder in the same run, then the audit again with nothing changed, from its remembered
-// directories. MAME's run over every set takes many minutes, so by default it verifies a fixed
-// random sample and its time is scaled to all sets (ZARN_BENCH_MAME_SAMPLE=0 runs it over all).
+// folder in the same run; then the audit again with nothing changed, and once more with a new
+// catalogue, from the remembered directories. By default MAME verifies a fixed random sample of
+// 2000 sets and its time is scaled to all of them (ZARN_BENCH_MAME_SAMPLE=0 runs it over all).
 // The list is cached beside this program. Prints a note and nothing else without MAME.
 #include "bench_support.h"
 
@@ -176,6 +176,15 @@ int main() {
         std::fprintf(stderr, "audit read %d then %d of %d archives\n", first.reads, again.reads, archives);
         return 1;
     }
+    // As after a refresh: the catalogue is new, every directory is remembered.
+    fs::last_write_time(cataloguePath, fs::last_write_time(cataloguePath) + std::chrono::seconds(1));
+    AuditResults recalled;
+    const double fromMemory =
+        secondsOf([&] { recalled = AuditSets(cataloguePath, rompath, sets, nullptr, nullptr, memory); });
+    if (recalled.reads != 0) {
+        std::fprintf(stderr, "the audit after a new catalogue read %d archives\n", recalled.reads);
+        return 1;
+    }
     const double resident = bench::residentMegabytes();
 
     // MAME over a fixed random sample (or all), scaled to every set.
@@ -194,6 +203,7 @@ int main() {
     bench::reportRatio("rom_audit_mame_full_vs_verifyroms", full, mame);
     bench::reportValue("rom_audit_mame_speedup", full > 0 ? mame / full : 0, "x");
     bench::reportRatio("rom_audit_mame_unchanged", repeated, full);
+    bench::reportRatio("rom_audit_mame_new_catalogue", fromMemory, full);
     bench::reportValue("rom_audit_mame_resident", resident, "MB");
     fs::remove_all(folder);
     return 0;
