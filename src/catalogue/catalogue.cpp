@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <set>
+#include <unordered_map>
 #include <system_error>
 
 namespace zarn {
@@ -325,6 +326,60 @@ std::vector<MachineNeeds> Catalogue::allNeeds() {
         return {};
     }
     return needs;
+}
+
+std::vector<MachineFiles> Catalogue::allFiles() {
+    std::vector<MachineFiles> machines;
+    if (!ready())
+        return machines;
+    sql::Statement all, roms, disks;
+    if (!all.prepare(db_, "SELECT id, name, coalesce(romof, cloneof, ''), device_refs FROM machine ORDER BY id") ||
+        !roms.prepare(db_, "SELECT machine, name, size, crc, merge, status, optional FROM rom "
+                           "ORDER BY machine, number") ||
+        !disks.prepare(db_, "SELECT machine, name, sha1, merge, status, optional FROM disk ORDER BY machine, number")) {
+        damaged("cannot read its machines");
+        return {};
+    }
+    std::unordered_map<std::int64_t, size_t> byId;
+    sql::Statement::Step step;
+    while ((step = all.step()) == sql::Statement::Step::Row) {
+        byId.emplace(all.integer(0), machines.size());
+        machines.push_back({all.text(1), all.text(2), SplitNames(all.text(3)), {}, {}});
+    }
+    if (step == sql::Statement::Step::Done) {
+        while ((step = roms.step()) == sql::Statement::Step::Row) {
+            const auto owner = byId.find(roms.integer(0));
+            if (owner == byId.end())
+                continue;
+            RomFacts r;
+            r.name = roms.text(1);
+            r.size = roms.isNull(2) ? -1 : roms.integer(2);
+            r.crc = roms.text(3);
+            r.merge = roms.text(4);
+            r.status = roms.text(5);
+            r.optional = roms.integer(6) != 0;
+            machines[owner->second].roms.push_back(std::move(r));
+        }
+    }
+    if (step == sql::Statement::Step::Done) {
+        while ((step = disks.step()) == sql::Statement::Step::Row) {
+            const auto owner = byId.find(disks.integer(0));
+            if (owner == byId.end())
+                continue;
+            DiskFacts d;
+            d.name = disks.text(1);
+            d.sha1 = disks.text(2);
+            d.merge = disks.text(3);
+            d.status = disks.text(4);
+            d.optional = disks.integer(5) != 0;
+            machines[owner->second].disks.push_back(std::move(d));
+        }
+    }
+    if (step == sql::Statement::Step::Failed) {
+        damaged("cannot read its machines");
+        return {};
+    }
+    return machines;
 }
 
 } // namespace zarn

@@ -48,6 +48,9 @@ public:
     // Every machine in the list's order, devices included.
     std::vector<MachineFlags> allFlags();
     std::vector<MachineNeeds> allNeeds();
+    // Every machine with its ROMs and disks in the list's order, read in one pass; the ROMs without
+    // their SHA1 and BIOS names, which an audit of CRCs does not need.
+    std::vector<MachineFiles> allFiles();
 
 private:
     bool damaged(const std::string& what);

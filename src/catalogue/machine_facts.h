@@ -101,6 +101,15 @@ struct MachineNeeds {
     std::vector<std::string> deviceRefs;
 };
 
+// The files of one machine and where it takes more from, for an audit of every machine at once.
+struct MachineFiles {
+    std::string name;
+    std::string parent; // its romof, or without one its cloneof
+    std::vector<std::string> deviceRefs;
+    std::vector<RomFacts> roms;
+    std::vector<DiskFacts> disks;
+};
+
 // Joins names with commas, the way the catalogue keeps lists.
 std::string JoinNames(const std::vector<std::string>& names);
 // Splits a comma-joined list; an empty text gives no names.

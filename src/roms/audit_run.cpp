@@ -1,6 +1,7 @@
 #include "roms/audit_run.h"
 
 #include "catalogue/catalogue.h"
+#include "core/context.h"
 #include "core/ui.h"
 #include "mame/mame_capabilities.h"
 #include "roms/rom_availability.h"
@@ -8,15 +9,68 @@
 #include "table/table_file.h"
 
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 namespace zarn {
 
+namespace {
+
+// What decides every verdict: the catalogue, the sets asked for in their order, and every place of
+// the rompath as it stands. Equal signatures give equal verdicts.
+std::string auditSignature(const std::string& cataloguePath, const RompathIndex& rompath,
+                           const std::vector<std::string>& sets) {
+    std::uint64_t hash = 14695981039346656037ull; // FNV-1a, 64 bits
+    auto add = [&](std::string_view text) {
+        for (const unsigned char c : text)
+            hash = (hash ^ c) * 1099511628211ull;
+        hash = (hash ^ 0xffu) * 1099511628211ull; // ends each text, so "ab","c" is not "a","bc"
+    };
+    auto addStamp = [&](const FileStamp& stamp) {
+        add(std::to_string(stamp.size));
+        add(std::to_string(stamp.time));
+    };
+    add(cataloguePath);
+    addStamp(StampOfFile(cataloguePath));
+    add(std::to_string(sets.size()));
+    for (const std::string& set : sets)
+        add(set);
+    rompath.forEach([&](const std::string& name, const SetLocation& location) {
+        add(name);
+        add(location.path);
+        addStamp(location.kind == SetLocation::Kind::Folder ? StampOfFolder(location.path)
+                                                            : StampOfFile(location.path));
+    });
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return std::to_string(rompath.size()) + ":" + text;
+}
+
+} // namespace
+
 AuditResults AuditSets(const std::string& cataloguePath, const RompathIndex& rompath,
-                       const std::vector<std::string>& sets, std::atomic<int>* done, const std::atomic<bool>* stop) {
+                       const std::vector<std::string>& sets, std::atomic<int>* done, const std::atomic<bool>* stop,
+                       const std::string& memoryPath) {
     AuditResults results;
     Catalogue catalogue(cataloguePath);
-    RomAudit audit(catalogue, rompath);
+    AuditMemory memory;
+    if (!memoryPath.empty())
+        memory.open(memoryPath);
+    // Nothing changed since the last complete audit: its verdicts stand, and no archive is read.
+    std::string signature;
+    if (memory.isOpen()) {
+        signature = auditSignature(cataloguePath, rompath, sets);
+        if (auto kept = memory.keptAudit(signature, sets)) {
+            for (AuditNote& note : kept->notes)
+                results.verdicts.push_back({note.code, std::move(note.size), std::move(note.why)});
+            results.unreadable = std::move(kept->unreadable);
+            results.complete = true;
+            if (done)
+                done->store(static_cast<int>(sets.size()));
+            return results;
+        }
+    }
+    RomAudit audit(catalogue, rompath, memory.isOpen() ? &memory : nullptr);
     results.verdicts.reserve(sets.size());
     for (const std::string& set : sets) {
         if (stop && stop->load())
@@ -27,6 +81,19 @@ AuditResults AuditSets(const std::string& cataloguePath, const RompathIndex& rom
     }
     results.unreadable = audit.unreadable();
     results.complete = results.verdicts.size() == sets.size();
+    results.reads = audit.reads();
+    if (memory.isOpen()) {
+        // A stopped audit still keeps the directories it read; only a complete one its reasons.
+        if (results.complete) {
+            std::vector<AuditNote> notes;
+            notes.reserve(sets.size());
+            for (size_t i = 0; i < sets.size(); ++i)
+                notes.push_back({sets[i], results.verdicts[i].code, results.verdicts[i].size, results.verdicts[i].why});
+            memory.keepAudit(signature, std::move(notes), results.unreadable);
+        }
+        memory.save();
+    }
+    results.memoryProblem = memory.problem();
     return results;
 }
 
@@ -36,6 +103,8 @@ VerifyCounters ApplyAuditResults(GameTable& table, const AuditResults& results, 
     const int statusColumn = ColumnIndex("Status");
     VerifyCounters counters;
     std::vector<std::string> lines = results.unreadable;
+    if (!results.memoryProblem.empty())
+        lines.push_back(results.memoryProblem);
     const int rows = std::min<int>(table.rowCount() - 1, static_cast<int>(results.verdicts.size()));
     for (int row = 1; row <= rows; ++row) {
         const SetVerdict& verdict = results.verdicts[static_cast<size_t>(row - 1)];
@@ -90,7 +159,7 @@ bool RunRomAudit(GameTable& table, const std::string& executable, Catalogue& cat
     AuditResults results;
     view.begin(static_cast<int>(sets.size()));
     std::thread worker([&] {
-        results = AuditSets(catalogue.path(), rompath, sets, &done, &stop);
+        results = AuditSets(catalogue.path(), rompath, sets, &done, &stop, ctx.dataFilePath(kAuditMemoryFileName));
         finished = true;
     });
     while (!finished) {
@@ -114,6 +183,10 @@ bool RunRomAudit(GameTable& table, const std::string& executable, Catalogue& cat
         ui.showMessage(e.what());
     }
     return true;
+}
+
+std::string AuditWhyFor(const AppContext& ctx, const std::string& rom) {
+    return AuditWhyFor(ctx.dataFilePath(kAuditMemoryFileName), rom);
 }
 
 } // namespace zarn

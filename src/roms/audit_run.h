@@ -28,14 +28,23 @@ public:
 };
 
 // Audits the sets in order with a catalogue of their own, counting each set done in *done and
-// stopping early when *stop is set. Safe to run on a thread other than the user interface's.
+// stopping early when *stop is set. Safe to run on a thread other than the user interface's. With
+// a memory path, directories remembered there are not read again, those read are kept there, and
+// a complete audit leaves its reasons there for AuditWhyFor.
 struct AuditResults {
     std::vector<SetVerdict> verdicts; // one per set, fewer when stopped
     std::vector<std::string> unreadable;
     bool complete = false;
+    int reads = 0;           // archives and folders read rather than recalled
+    std::string memoryProblem; // why the memory could not be used, if it could not
 };
 AuditResults AuditSets(const std::string& cataloguePath, const RompathIndex& rompath,
-                       const std::vector<std::string>& sets, std::atomic<int>* done, const std::atomic<bool>* stop);
+                       const std::vector<std::string>& sets, std::atomic<int>* done, const std::atomic<bool>* stop,
+                       const std::string& memoryPath = {});
+
+// The last audit's reasons why a set is not good, as the information box shows them: a first line
+// "ROM audit: <verdict>", then one line per file. "" for a good set or one never audited.
+std::string AuditWhyFor(const AppContext& ctx, const std::string& rom);
 
 // Writes the verdicts into the table's status, icon and size, and the console's block per set
 // that is not good and the summary line. Returns the counts for the statistics.

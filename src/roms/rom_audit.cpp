@@ -5,6 +5,7 @@
 #include "roms/rom_size.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -24,8 +25,13 @@ std::string crcText(std::uint32_t crc) {
     return text;
 }
 
-bool sameCrc(const ArchiveEntry& entry, const std::string& crc) {
-    return entry.crcKnown && !crc.empty() && crcText(entry.crc) == lower(crc);
+// The listed CRC32 as a number; nullopt when the list gives none or it does not read.
+std::optional<std::uint32_t> crcValue(const std::string& crc) {
+    std::uint32_t value = 0;
+    const auto [end, ec] = std::from_chars(crc.data(), crc.data() + crc.size(), value, 16);
+    if (crc.empty() || ec != std::errc() || end != crc.data() + crc.size())
+        return std::nullopt;
+    return value;
 }
 
 std::string whereText(const std::vector<std::string>& sets) {
@@ -69,22 +75,66 @@ struct Counts {
 const ArchiveDirectory* RomAudit::directory(const SetLocation& location) {
     auto& slot = read_[location.path];
     if (!slot) {
-        slot = std::make_unique<ArchiveDirectory>(location.kind == SetLocation::Kind::Folder
-                                                      ? ReadFolderDirectory(location.path, Hashing::WithCrc)
-                                                      : ReadArchiveDirectory(location.path, Hashing::WithCrc));
+        const bool folder = location.kind == SetLocation::Kind::Folder;
+        FileStamp stamp;
+        if (memory_) {
+            stamp = folder ? StampOfFolder(location.path) : StampOfFile(location.path);
+            if (auto remembered = memory_->recall(location.path, stamp))
+                slot = std::make_unique<ArchiveDirectory>(std::move(*remembered));
+        }
+        if (!slot) {
+            slot = std::make_unique<ArchiveDirectory>(folder ? ReadFolderDirectory(location.path, Hashing::WithCrc)
+                                                             : ReadArchiveDirectory(location.path, Hashing::WithCrc));
+            ++reads_;
+            if (memory_)
+                memory_->remember(location.path, stamp, *slot);
+        }
         if (!slot->readable)
             unreadable_.push_back(location.path + " cannot be read: " + slot->error);
     }
     return slot->readable ? slot.get() : nullptr;
 }
 
+// Where a set is found and readable, looked up once for all the sets that take files from it.
+const RomAudit::Place* RomAudit::placeOf(const std::string& set) {
+    const auto known = placeOf_.find(set);
+    if (known != placeOf_.end())
+        return known->second ? &*known->second : nullptr;
+    std::optional<Place> place;
+    if (const SetLocation* location = rompath_.find(set))
+        if (const ArchiveDirectory* dir = directory(*location))
+            place = Place{location, dir};
+    const auto added = placeOf_.emplace(set, place).first;
+    return added->second ? &*added->second : nullptr;
+}
+
 std::vector<RomAudit::Place> RomAudit::places(const std::vector<std::string>& sets) {
     std::vector<Place> found;
     for (const std::string& set : sets)
-        if (const SetLocation* location = rompath_.find(set))
-            if (const ArchiveDirectory* dir = directory(*location))
-                found.push_back({location, dir});
+        if (const Place* place = placeOf(set))
+            found.push_back(*place);
     return found;
+}
+
+const MachineFiles* RomAudit::files(const std::string& name) {
+    if (!loaded_) {
+        machines_ = catalogue_.allFiles();
+        for (size_t i = 0; i < machines_.size(); ++i)
+            byName_.emplace(machines_[i].name, i); // the first of a name, as a query finds it
+        loaded_ = true;
+    }
+    const auto found = byName_.find(name);
+    return found == byName_.end() ? nullptr : &machines_[found->second];
+}
+
+// The sets a machine takes ROMs from, nearest first; a loop in the list ends the chain.
+std::vector<std::string> RomAudit::parentChain(const std::string& set) {
+    std::vector<std::string> chain;
+    std::set<std::string> seen{set};
+    for (const MachineFiles* m = files(set); m && !m->parent.empty() && seen.insert(m->parent).second;
+         m = files(m->parent))
+        chain.push_back(m->parent);
+    return chain;
 }
 
 // Every device a machine holds, devices' own devices included, each once.
@@ -95,7 +145,7 @@ std::vector<std::string> RomAudit::devicesOf(const std::string& set) {
     while (!pending.empty()) {
         const std::string name = pending.back();
         pending.pop_back();
-        const auto facts = catalogue_.machine(name);
+        const MachineFiles* facts = files(name);
         if (!facts)
             continue;
         for (const std::string& device : facts->deviceRefs)
@@ -110,12 +160,13 @@ std::vector<std::string> RomAudit::devicesOf(const std::string& set) {
 SetVerdict RomAudit::audit(const std::string& set) {
     SetVerdict verdict;
     // A row MAME's list does not know needs something the audit cannot judge: never "best available".
-    if (!catalogue_.machine(set)) {
+    const MachineFiles* machine = files(set);
+    if (!machine) {
         verdict.why = {"not in the machine list; refresh the game list"};
         return verdict;
     }
     std::vector<std::string> own{set};
-    for (const std::string& parent : catalogue_.parentChain(set))
+    for (const std::string& parent : parentChain(set))
         own.push_back(parent);
     const std::vector<Place> ownPlaces = places(own);
     Counts counts;
@@ -126,12 +177,16 @@ SetVerdict RomAudit::audit(const std::string& set) {
         const bool needed = !noDump && !rom.optional;
         const ArchiveEntry* byName = nullptr;
         const ArchiveEntry* byCrc = nullptr;
+        const Place* nameWhere = nullptr;
+        const std::optional<std::uint32_t> crc = noDump ? std::nullopt : crcValue(rom.crc);
         for (const Place& place : where) {
             for (const ArchiveEntry& entry : place.dir->entries) {
-                if (!byCrc && !noDump && sameCrc(entry, rom.crc) && (rom.size < 0 || entry.size == rom.size))
+                if (!byCrc && crc && entry.crcKnown && entry.crc == *crc && (rom.size < 0 || entry.size == rom.size))
                     byCrc = &entry;
-                if (!byName && (entry.name == rom.name || (!rom.merge.empty() && entry.name == rom.merge)))
+                if (!byName && (entry.name == rom.name || (!rom.merge.empty() && entry.name == rom.merge))) {
                     byName = &entry;
+                    nameWhere = &place;
+                }
             }
             if (byCrc || byName)
                 break;
@@ -140,32 +195,42 @@ SetVerdict RomAudit::audit(const std::string& set) {
         if (byCrc) {
             state = rom.status == "baddump" ? FileState::BestAvailable : FileState::Good;
             counts.bytes += byCrc->size;
+            if (state == FileState::BestAvailable)
+                verdict.why.push_back(rom.name + ": a bad dump, the best there is");
         } else if (byName && !noDump) {
             state = FileState::Wrong;
+            const std::string in = " (in " + nameWhere->location->path + ")";
             if (rom.size >= 0 && byName->size != rom.size)
                 verdict.why.push_back(rom.name + ": wrong size, expected " + std::to_string(rom.size) + ", found " +
-                                      std::to_string(byName->size));
+                                      std::to_string(byName->size) + in);
             else
                 verdict.why.push_back(rom.name + ": wrong CRC, expected " + lower(rom.crc) + ", found " +
-                                      (byName->crcKnown ? crcText(byName->crc) : std::string("none")));
+                                      (byName->crcKnown ? crcText(byName->crc) : std::string("none")) + in);
         } else if (noDump) {
             state = byName ? FileState::BestAvailable : FileState::NoDumpAbsent;
+            verdict.why.push_back(rom.name + ": never dumped, not needed");
         } else if (needed) {
             verdict.why.push_back(rom.name + ": missing (looked in " + whereText(names) + ")");
         }
         counts.add(state, needed, shared);
     };
 
-    for (const RomFacts& rom : catalogue_.roms(set))
+    for (const RomFacts& rom : machine->roms)
         checkRom(rom, ownPlaces, own, !rom.merge.empty());
     for (const std::string& device : devicesOf(set)) {
+        const MachineFiles* deviceFiles = files(device);
+        if (!deviceFiles || deviceFiles->roms.empty())
+            continue;
         std::vector<std::string> names{device};
         names.insert(names.end(), own.begin(), own.end());
-        const std::vector<Place> where = places(names);
-        for (const RomFacts& rom : catalogue_.roms(device))
+        std::vector<Place> where;
+        if (const Place* devicePlace = placeOf(device))
+            where.push_back(*devicePlace);
+        where.insert(where.end(), ownPlaces.begin(), ownPlaces.end());
+        for (const RomFacts& rom : deviceFiles->roms)
             checkRom(rom, where, names, true);
     }
-    for (const DiskFacts& disk : catalogue_.disks(set)) {
+    for (const DiskFacts& disk : machine->disks) {
         const bool noDump = disk.status == "nodump";
         const bool needed = !noDump && !disk.optional;
         FileState state = FileState::Missing;
@@ -206,6 +271,8 @@ SetVerdict RomAudit::audit(const std::string& set) {
     verdict.code = counts.wrong ? 1 : (counts.best || counts.required == 0) ? 3 : 0;
     if (verdict.code == 0)
         verdict.why.clear();
+    else if (verdict.code == 3 && verdict.why.empty())
+        verdict.why.push_back("needs no ROM file");
     if (const SetLocation* location = rompath_.find(set); location && location->kind != SetLocation::Kind::Folder) {
         std::error_code ec;
         const auto bytes = std::filesystem::file_size(location->path, ec);

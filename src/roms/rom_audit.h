@@ -1,9 +1,12 @@
 #pragma once
 
 #include "roms/archive_directory.h"
+#include "roms/audit_memory.h"
+#include "catalogue/machine_facts.h"
 #include "roms/set_availability.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -25,14 +28,18 @@ struct SetVerdict {
 // and folders, the way MAME searches them: the set's own place, then those of the sets it takes
 // ROMs from (parent, BIOS), and for a device's ROMs the device's own set first. A ROM is found by
 // its name or, as MAME does, by its CRC32; it must have the listed size and CRC32. A disk is
-// "<name>.chd" in a set folder with the listed SHA1 in its header. Each directory is read once.
+// "<name>.chd" in a set folder with the listed SHA1 in its header. Each directory is read once, and
+// with a memory, not at all when it is remembered from an earlier audit and the file is unchanged.
 class RomAudit {
 public:
-    RomAudit(Catalogue& catalogue, const RompathIndex& rompath) : catalogue_(catalogue), rompath_(rompath) {}
+    RomAudit(Catalogue& catalogue, const RompathIndex& rompath, AuditMemory* memory = nullptr)
+        : catalogue_(catalogue), rompath_(rompath), memory_(memory) {}
 
     SetVerdict audit(const std::string& set);
     // One line for each archive or folder that could not be read, naming it and the reason.
     const std::vector<std::string>& unreadable() const { return unreadable_; }
+    // How many archives and folders were read rather than recalled.
+    int reads() const { return reads_; }
 
 private:
     struct Place {
@@ -40,12 +47,22 @@ private:
         const ArchiveDirectory* dir;
     };
     const ArchiveDirectory* directory(const SetLocation& location);
+    const Place* placeOf(const std::string& set);
     std::vector<Place> places(const std::vector<std::string>& sets);
     std::vector<std::string> devicesOf(const std::string& set);
+    std::vector<std::string> parentChain(const std::string& set);
+    const MachineFiles* files(const std::string& name);
 
     Catalogue& catalogue_;
+    // The whole list's files, read on the first audit: one pass instead of queries for every set.
+    bool loaded_ = false;
+    std::vector<MachineFiles> machines_;
+    std::unordered_map<std::string, size_t> byName_;
     const RompathIndex& rompath_;
+    AuditMemory* memory_;
+    int reads_ = 0;
     std::unordered_map<std::string, std::unique_ptr<ArchiveDirectory>> read_;
+    std::unordered_map<std::string, std::optional<Place>> placeOf_; // nullopt: nowhere readable
     std::vector<std::string> unreadable_;
 };
 

@@ -28,6 +28,11 @@ public:
     bool addFolder(const std::string& folder, std::string* errorText);
     const SetLocation* find(const std::string& set) const;
     size_t size() const { return sets_.size(); }
+    // Calls f(name, location) for every set, in name order.
+    template <typename F> void forEach(F&& f) const {
+        for (const auto& [name, found] : sets_)
+            f(name, found.location);
+    }
 
 private:
     struct Found {

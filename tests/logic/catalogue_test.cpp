@@ -70,6 +70,34 @@ TEST(CatalogueFromList, EveryFieldIsWhatAnXmlReaderReads) {
     }
 }
 
+// Reading every machine's files in one pass gives what the queries for each machine give.
+TEST(CatalogueFromList, AllFilesAtOnceAreEachMachinesFiles) {
+    for (const char* fixture : {"catalogue_087.xml", "mame0251/catalogue.xml"}) {
+        SCOPED_TRACE(fixture);
+        Built built(fixture);
+        ASSERT_TRUE(built.catalogue.ready()) << built.catalogue.problem();
+        const std::vector<MachineFlags> flags = built.catalogue.allFlags();
+        const std::vector<MachineFiles> all = built.catalogue.allFiles();
+        ASSERT_EQ(all.size(), flags.size());
+        size_t roms = 0;
+        for (size_t i = 0; i < all.size(); ++i) {
+            const MachineFiles& m = all[i];
+            SCOPED_TRACE(m.name);
+            EXPECT_EQ(m.name, flags[i].name);
+            const std::vector<std::string> chain = built.catalogue.parentChain(m.name);
+            EXPECT_EQ(m.parent, chain.empty() ? std::string() : chain.front());
+            EXPECT_EQ(m.deviceRefs, built.catalogue.machine(m.name)->deviceRefs);
+            std::vector<RomFacts> expected = built.catalogue.roms(m.name);
+            for (RomFacts& rom : expected)
+                rom.sha1 = rom.bios = "";
+            EXPECT_EQ(m.roms, expected);
+            EXPECT_EQ(m.disks, built.catalogue.disks(m.name));
+            roms += m.roms.size();
+        }
+        EXPECT_GT(roms, 0u);
+    }
+}
+
 // What both readers could get wrong alike, and what the fixtures are there to show.
 TEST(CatalogueFromList, TodaysListKeepsWhatEachKindOfMachineNeeds) {
     Built built("mame0251/catalogue.xml");

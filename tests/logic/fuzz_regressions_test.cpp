@@ -1,5 +1,6 @@
 // The properties the fuzz targets check, run over their seed corpus and over the inputs kept from
 // fuzzing runs (tests/fixtures/fuzz-regressions/<target>/), each of which once broke a reader.
+#include "archive_directory_check.h"
 #include "catalogue_check.h"
 #include "catver_ini_check.h"
 #include "check.h"
@@ -47,6 +48,7 @@ const Target kTargets[] = {
 const Target kSeedOnlyTargets[] = {
     {"catver_ini", zarn::fuzz::checkCatverIni},
     {"favourites", zarn::fuzz::checkFavourites},
+    {"archive_directory", zarn::fuzz::checkArchiveDirectory},
 };
 
 std::string readAll(const fs::path& path) {

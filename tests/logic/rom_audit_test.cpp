@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <chrono>
 #include <functional>
 
 using namespace zarn;
@@ -356,4 +357,222 @@ TEST(RomAudit, TruncatedArchivesAreAbsentAndNamed) {
             EXPECT_NE(audit.unreadable()[0].find(file), std::string::npos);
         }
     }
+}
+
+namespace {
+
+// Writes bytes over a file and puts its modification time back, as a change the file's stamp
+// cannot see.
+void rewriteKeepingStamp(const std::string& path, const std::function<void()>& write) {
+    const auto time = std::filesystem::last_write_time(path);
+    write();
+    std::filesystem::last_write_time(path, time);
+}
+
+void touch(const std::string& path) {
+    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(5));
+}
+
+// Everything an audit says, as one text.
+std::string saidBy(const AuditResults& results) {
+    std::string text;
+    for (const SetVerdict& v : results.verdicts)
+        text += std::to_string(v.code) + " " + v.size + "\n" + joinedWhy(v);
+    for (const std::string& line : results.unreadable)
+        text += line + "\n";
+    return text;
+}
+
+std::vector<int> codesOf(const AuditResults& results) {
+    std::vector<int> codes;
+    for (const SetVerdict& v : results.verdicts)
+        codes.push_back(v.code);
+    return codes;
+}
+
+// The fixture's rompath with a set in each form: zip, 7z and folder.
+struct MemoryFixture : Fixture {
+    RompathIndex rompath;
+    std::string memory;
+    const std::vector<std::string> sets{"parent", "clone", "biosgame", "bios"};
+
+    MemoryFixture() {
+        zip("parent", filesOf({kA, kB}));
+        write7z(roms + "clone.7z", filesOf({kC}));
+        folder("biosgame", filesOf({kG}));
+        zip("bios", filesOf({kSys}));
+        EXPECT_TRUE(rompath.addFolder(roms, nullptr));
+        memory = dir.folder() + kAuditMemoryFileName;
+    }
+    AuditResults run() { return AuditSets(catalogue.path(), rompath, sets, nullptr, nullptr, memory); }
+};
+
+} // namespace
+
+TEST(AuditMemory, UnchangedArchivesAreRecalledAndChangedOnesReadAgain) {
+    MemoryFixture f;
+    const AuditResults first = f.run();
+    EXPECT_EQ(first.reads, 4);
+    EXPECT_EQ(codesOf(first), (std::vector<int>{0, 0, 0, 0}));
+    const AuditResults again = f.run();
+    EXPECT_EQ(again.reads, 0);
+    EXPECT_EQ(saidBy(again), saidBy(first));
+    EXPECT_EQ(again.memoryProblem, "");
+
+    // Content changed behind the stamps: the remembered directories answer, so nothing was read.
+    rewriteKeepingStamp(f.roms + "parent.zip", [&] {
+        f.zip("parent", {filesOf({kB}).front(), {"a.bin", std::string(16, 'x')}});
+    });
+    rewriteKeepingStamp(f.roms + "biosgame/g.bin", [&] { f.folder("biosgame", {{"g.bin", std::string(8, 'x')}}); });
+    const AuditResults blind = f.run();
+    EXPECT_EQ(blind.reads, 0);
+    EXPECT_EQ(codesOf(blind), codesOf(first));
+
+    // Touched, each is read again, and only it.
+    touch(f.roms + "parent.zip");
+    const AuditResults zipTouched = f.run();
+    EXPECT_EQ(zipTouched.reads, 1);
+    EXPECT_EQ(codesOf(zipTouched), (std::vector<int>{1, 1, 0, 0}));
+    touch(f.roms + "biosgame/g.bin");
+    const AuditResults fileTouched = f.run();
+    EXPECT_EQ(fileTouched.reads, 1);
+    EXPECT_EQ(codesOf(fileTouched), (std::vector<int>{1, 1, 1, 0}));
+
+    // A file added to a set folder, or an archive removed, is seen too.
+    f.folder("biosgame", {{"extra.bin", "x"}});
+    std::filesystem::remove(f.roms + "clone.7z");
+    RompathIndex fresh;
+    ASSERT_TRUE(fresh.addFolder(f.roms, nullptr));
+    const AuditResults changed = AuditSets(f.catalogue.path(), fresh, f.sets, nullptr, nullptr, f.memory);
+    EXPECT_EQ(changed.reads, 1);
+    EXPECT_EQ(codesOf(changed), (std::vector<int>{1, 4, 1, 0}));
+}
+
+TEST(AuditMemory, ARefreshedListIsAuditedFromTheRememberedDirectories) {
+    MemoryFixture f;
+    EXPECT_EQ(codesOf(f.run()), (std::vector<int>{0, 0, 0, 0}));
+    // The new list wants another b.bin: the parent turns bad without a read (its clone needs no b.bin).
+    std::string xml = listXml();
+    const std::string oldB = crcOf(content("b.bin", 32));
+    xml.replace(xml.find(oldB), oldB.size(), "12345678");
+    f.catalogue.close();
+    ASSERT_EQ(BuildCatalogue(f.dir.write("list2.xml", xml), f.catalogue.path()), "");
+    const AuditResults after = f.run();
+    EXPECT_EQ(after.reads, 0);
+    EXPECT_EQ(codesOf(after), (std::vector<int>{1, 0, 0, 0}));
+    EXPECT_NE(joinedWhy(after.verdicts[0]).find("b.bin: wrong CRC, expected 12345678, found " + oldB + " (in " +
+                                                f.roms + "parent.zip)"),
+              std::string::npos)
+        << joinedWhy(after.verdicts[0]);
+}
+
+TEST(AuditMemory, DamagedMemoryIsReadPastAndStartedAgain) {
+    struct Case {
+        const char* what;
+        std::function<void(MemoryFixture&)> damage;
+        int reads; // on the audit after the damage
+    };
+    auto sqlite = [](MemoryFixture& f, const std::string& statement) {
+        sql::Db db;
+        ASSERT_TRUE(db.open(f.memory, false));
+        ASSERT_TRUE(db.exec(statement.c_str())) << db.error();
+    };
+    const std::vector<Case> cases{
+        {"not a database", [](MemoryFixture& f) { f.dir.write(kAuditMemoryFileName, "garbage, not SQLite"); }, 4},
+        {"cut short", [](MemoryFixture& f) {
+             f.dir.write(kAuditMemoryFileName, f.dir.read(kAuditMemoryFileName).substr(0, 1500));
+         }, 4},
+        {"another version", [&](MemoryFixture& f) { sqlite(f, "PRAGMA user_version = 99"); }, 4},
+        {"a table of another shape", [&](MemoryFixture& f) {
+             sqlite(f, "DROP TABLE directory; CREATE TABLE directory (path TEXT)");
+         }, 4},
+        {"one directory garbled", [&](MemoryFixture& f) {
+             sqlite(f, "UPDATE directory SET entries = 'a.bin\tlots\t\n' WHERE path LIKE '%parent.zip';"
+                       "DELETE FROM kept");
+         }, 1},
+        {"a kept verdict garbled", [&](MemoryFixture& f) { sqlite(f, "UPDATE note SET code = 99"); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryFixture f;
+        const std::vector<int> good = codesOf(f.run());
+        c.damage(f);
+        const AuditResults damaged = f.run();
+        EXPECT_EQ(codesOf(damaged), good);
+        EXPECT_EQ(damaged.reads, c.reads);
+        const AuditResults next = f.run();
+        EXPECT_EQ(next.reads, 0) << next.memoryProblem;
+        EXPECT_EQ(codesOf(next), good);
+    }
+}
+
+TEST(AuditMemory, AMemoryThatCannotBeMadeOnlyCostsReads) {
+    MemoryFixture f;
+    f.memory = f.dir.folder() + "no such folder/" + kAuditMemoryFileName;
+    const AuditResults first = f.run();
+    EXPECT_EQ(codesOf(first), (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_NE(first.memoryProblem.find(f.memory), std::string::npos);
+    EXPECT_EQ(f.run().reads, 4);
+}
+
+TEST(AuditMemory, TheLastCompleteAuditSaysWhyEachSetIsNotGood) {
+    Fixture f;
+    f.zip("parent", filesOf({kA, kB}));
+    f.zip("optgame", filesOf({kO}));
+    f.zip("dumpless", filesOf({kD}));
+    const std::string exe =
+        writeModernMame(f.dir, "mame dir/mame", showconfigWith({{"rompath", "\"" + f.roms + "\""}}));
+    const AppContext ctx = contextIn(f.dir);
+    GameTable table = tableOf({"parent", "clone", "romless", "dumpless", "optgame"});
+    RecordingUi ui;
+    RecordingView view;
+    ASSERT_TRUE(RunRomAudit(table, exe, f.catalogue, ctx, ui, view));
+    struct Expect {
+        const char* set;
+        std::string text;
+    };
+    const std::vector<Expect> expected{
+        {"parent", ""},
+        {"clone", "ROM audit: not found\nnone of its own files found (looked for clone, parent)"},
+        {"romless", "ROM audit: best available\nneeds no ROM file"},
+        {"dumpless", "ROM audit: best available\nn.bin: never dumped, not needed"},
+        {"optgame", "ROM audit: bad\np.bin: missing (looked in optgame)"},
+        {"stranger", ""},
+    };
+    for (const Expect& e : expected)
+        EXPECT_EQ(AuditWhyFor(ctx, e.set), e.text) << e.set;
+
+    // Mended and audited again, a set loses its note; a stopped audit leaves the notes alone.
+    f.zip("optgame", filesOf({kP}));
+    ASSERT_TRUE(RunRomAudit(table, exe, f.catalogue, ctx, ui, view));
+    EXPECT_EQ(AuditWhyFor(ctx, "optgame"), "");
+    RompathIndex rompath;
+    ASSERT_TRUE(rompath.addFolder(f.roms, nullptr));
+    std::filesystem::remove(f.roms + "parent.zip");
+    const std::atomic<bool> stop{true};
+    AuditSets(f.catalogue.path(), rompath, {"parent"}, nullptr, &stop, ctx.dataFilePath(kAuditMemoryFileName));
+    EXPECT_EQ(AuditWhyFor(ctx, "parent"), "");
+    EXPECT_NE(AuditWhyFor(ctx, "clone"), "");
+}
+
+TEST(AuditMemory, AnAuditWithNothingChangedSaysAllTheLastOneSaid) {
+    Fixture f;
+    f.zip("parent", filesOf({kA}));
+    f.dir.write("roms/clone.7z", "7z\xBC\xAF\x27\x1C damaged");
+    f.folder("diskgame", filesOf({kG}));
+    RompathIndex rompath;
+    ASSERT_TRUE(rompath.addFolder(f.roms, nullptr));
+    const std::vector<std::string> sets{"parent", "clone", "romless", "diskgame", "stranger"};
+    const std::string memory = f.dir.folder() + kAuditMemoryFileName;
+    const AuditResults first = AuditSets(f.catalogue.path(), rompath, sets, nullptr, nullptr, memory);
+    ASSERT_EQ(first.unreadable.size(), 1u);
+    std::atomic<int> done{0};
+    const AuditResults again = AuditSets(f.catalogue.path(), rompath, sets, &done, nullptr, memory);
+    EXPECT_TRUE(again.complete);
+    EXPECT_EQ(again.reads, 0);
+    EXPECT_EQ(done.load(), 5);
+    EXPECT_EQ(saidBy(again), saidBy(first));
+    // Asked for other sets, it audits them.
+    const AuditResults other = AuditSets(f.catalogue.path(), rompath, {"parent"}, nullptr, nullptr, memory);
+    EXPECT_EQ(codesOf(other), std::vector<int>{1});
 }
