@@ -12,6 +12,7 @@
 #include "media/data_imports.h"
 #include "media/legend_window.h"
 #include "media/media_panel.h"
+#include "roms/audit_run.h"
 #include "roms/rom_status.h"
 #include "roms/verify_window.h"
 #include "settings/paths_dialog.h"
@@ -113,6 +114,7 @@ void TForm1::createAreas() {
     launcher_ = new zarn::GameLauncher(*this, *this, *this, ctx_, *MAMEOpts, this);
     proctimer = launcher_->timer();
     connect(launcher_, &zarn::GameLauncher::runningChanged, KillBtn, &QAction::setEnabled);
+    media_->setGameNotes([this](const std::string& rom) { return zarn::AuditWhyFor(ctx_, rom); });
 }
 
 zarn::PathSettings TForm1::paths() const { return SettingsFrm->settings(); }

@@ -56,6 +56,8 @@ void MediaPanel::showSelected() {
         if (!text.endsWith(QLatin1Char('\n')))
             text += QLatin1Char('\n');
         text += QString::fromStdString(summary);
+        if (const std::string notes = notes_ ? notes_(rom) : std::string(); !notes.empty())
+            text += QLatin1Char('\n') + QString::fromStdString(notes);
     }
     w_.info->setPlainText(text);
 }

@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,11 @@ public:
 
     QTimer* timer() const { return timer_; }
 
+    // More about a game for the information box, by ROM name (the last audit's reasons why the set
+    // is not good); empty when there is nothing to say.
+    using GameNotes = std::function<std::string(const std::string& rom)>;
+    void setGameNotes(GameNotes notes) { notes_ = std::move(notes); }
+
 private:
     Ui& ui_;
     GameGrid& grid_;
@@ -60,6 +66,7 @@ private:
     int pictureRow_ = 0;
     // The picture zips' indexes, kept between lookups.
     std::shared_ptr<PictureArchives> archives_;
+    GameNotes notes_;
 };
 
 } // namespace zarn

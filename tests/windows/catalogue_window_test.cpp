@@ -158,3 +158,25 @@ TEST_F(CatalogueWindowTest, RomCheckWithTodaysMameUsesTheCatalogue) {
     EXPECT_FALSE(console().contains(QStringLiteral("pong.zip")));
 }
 
+
+TEST_F(CatalogueWindowTest, TheInformationBoxSaysWhyTheAuditFoundASetNotGood) {
+    startUp();
+    const std::string roms = dir.folder() + "roms";
+    dir.write("roms/galaga/anything.bin", "1234");
+    const std::string mame = test::writeModernMame(dir, "modern/mame", test::showconfigWith({{"rompath", roms}}));
+    part<QLineEdit>(w.SettingsFrm, "MLocationEdit")->setText(QString::fromStdString(mame));
+    ::setenv("FAKE_MAME_LISTXML_FILE", test::fixturePath("mame0251/catalogue.xml").c_str(), 1);
+    run([&] { form->Readgames1Click(); });
+    ASSERT_TRUE(form->catalogue().ready()) << form->catalogue().problem();
+    // Before any audit the box says nothing of one.
+    EXPECT_FALSE(boxFor("pacman").contains(QStringLiteral("ROM audit")));
+
+    run([&] { form->AuditRomSets1Click(); });
+    const QString pacman = boxFor("pacman");
+    const qsizetype why = pacman.indexOf(QStringLiteral("\nROM audit: not found\n"));
+    ASSERT_GE(why, 0) << pacman.toStdString();
+    // Under the machine's summary line, where the audit looked.
+    EXPECT_GT(why, pacman.indexOf(QStringLiteral("Pac-Man")));
+    EXPECT_TRUE(pacman.mid(why).contains(QStringLiteral("looked for pacman, puckman"))) << pacman.toStdString();
+    EXPECT_TRUE(boxFor("pong").contains(QStringLiteral("ROM audit: best available"))) << boxFor("pong").toStdString();
+}
