@@ -7,13 +7,6 @@
 #include <QAction>
 #include <QMenu>
 
-namespace {
-
-const QString kNeedsCatalogue =
-    QStringLiteral("Needs the machine list: use Game Data > Read GameInfo from mame first");
-
-} // namespace
-
 ViewMenu::ViewMenu(QMenu* menu, GameFilterProxy& proxy, ViewBar& bar, zarn::Ui& ui)
     : QObject(menu), proxy_(proxy), bar_(bar), ui_(ui), menu_(menu) {
     menu->setToolTipsVisible(true);
@@ -52,7 +45,7 @@ void ViewMenu::updateAvailability() {
     const bool flags = proxy_.viewFilter().hasFlags();
     for (QAction* action : {workingOnly, hideMechanical, hideBios}) {
         action->setEnabled(flags);
-        action->setToolTip(flags ? QString() : kNeedsCatalogue);
+        action->setToolTip(flags ? QString() : QString::fromLatin1(zarn::kNeedsCatalogueText));
     }
 }
 
