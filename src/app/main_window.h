@@ -256,6 +256,8 @@ private:
     zarn::CursorKind cursor_ = zarn::CursorKind::Normal;
     bool startedUp_ = false;
     bool syncingColumns_ = false;
+    // The column widths were laid out for games or restored; a refresh leaves them.
+    bool columnsLaidOut_ = false;
     // The row whose picture showImage looks for.
     int pictureRow_ = 0;
     LongWork longWork_ = LongWork::None;

@@ -98,9 +98,6 @@ void ViewBar::playersChosen(int index) {
 void ViewBar::apply(const zarn::ViewFilters& filters) {
     proxy_.setFilters(filters);
     updateCount();
-    // The selected game stays in sight while the rows around it come and go.
-    if (grid_->currentIndex().isValid())
-        grid_->scrollTo(grid_->currentIndex());
 }
 
 void ViewBar::updateCount() {
