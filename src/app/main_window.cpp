@@ -540,6 +540,7 @@ void TForm1::FormShow() {
         columnsLaidOut_ = true;
     syncColumnsToView();
     viewStateAtStart_ = ViewStateText(layoutOf(*this), *proxy_);
+    emit startedUp();
 }
 
 void TForm1::saveViewState() {

@@ -161,6 +161,12 @@ public:
 
     bool TableReady = false;
 
+signals:
+    // The start-up sequence (FormShow) has run to its end.
+    void startedUp();
+
+public:
+
     // The refresh or verification running, if any (set through LongWorkScope).
     LongWork longWork() const { return longWork_; }
     void setLongWork(LongWork work);
