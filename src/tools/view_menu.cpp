@@ -34,7 +34,7 @@ ViewMenu::ViewMenu(QMenu* menu, GameFilterProxy& proxy, ViewBar& bar, zarn::Ui& 
 
 QAction* ViewMenu::addFavouriteToggle(const QIcon& icon) {
     menu_->addSeparator();
-    QAction* toggle = menu_->addAction(icon, QStringLiteral("Mark as F&avourite"));
+    QAction* toggle = menu_->addAction(icon, QStringLiteral("Mark as Fa&vourite"));
     toggle->setObjectName(QStringLiteral("ToggleFavourite1"));
     toggle->setToolTip(QStringLiteral("Mark or unmark the selected game as a favourite (Ctrl+D)"));
     toggle->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
