@@ -22,6 +22,8 @@ ViewBar::ViewBar(GameFilterProxy& proxy, QAbstractItemView* grid, QWidget* paren
     box_->setToolTip(QStringLiteral("Shows the games whose ROM name, description, manufacturer or year has words "
                                     "starting with every word typed"));
     box_->setClearButtonEnabled(true);
+    // Room for a few words even when the lists beside it ask for theirs.
+    box_->setMinimumWidth(130);
     box_->installEventFilter(this);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 2);
@@ -34,12 +36,12 @@ ViewBar::ViewBar(GameFilterProxy& proxy, QAbstractItemView* grid, QWidget* paren
         list->setMinimumContentsLength(minimumChars);
         auto* label = new QLabel(caption, this);
         label->setBuddy(list);
-        layout->addSpacing(6);
+        layout->addSpacing(4);
         layout->addWidget(label);
         layout->addWidget(list);
         return list;
     };
-    category_ = addList("CategoryBox", QStringLiteral("&Category:"), 16);
+    category_ = addList("CategoryBox", QStringLiteral("&Category:"), 10);
     players_ = addList("PlayersBox", QStringLiteral("&Players:"), 3);
     connect(category_, &QComboBox::activated, this, &ViewBar::categoryChosen);
     connect(players_, &QComboBox::activated, this, &ViewBar::playersChosen);
