@@ -447,7 +447,7 @@ void TForm1::ApplyColumnLayout() {
 
 void TForm1::ShowStatusIcons() {
     zarn::ShowStatusIcons(table_);
-    model_->refreshAll();
+    model_->iconsChanged();
 }
 
 void TForm1::SetBioInfoHidden(bool hide) {

@@ -184,6 +184,9 @@ void GameFilterProxy::sourceDataChanged(const QModelIndex& topLeft, const QModel
     if (first < last)
         emit dataChanged(index(static_cast<int>(first - rows_.begin()), topLeft.column()),
                          index(static_cast<int>(last - rows_.begin()) - 1, bottomRight.column()), roles);
+    // New icons leave the cells, and so what the filters see, as they were.
+    if (roles.size() == 1 && roles.front() == Qt::DecorationRole)
+        return;
     for (int column = topLeft.column(); column <= bottomRight.column(); ++column) {
         if (watchesColumn(column)) {
             scheduleRefilter();
