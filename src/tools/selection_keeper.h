@@ -12,9 +12,9 @@ class GameTable;
 }
 
 // Keeps the selected game selected, and in sight, while the rows of the grid change under it: a
-// filter narrows or widens the view, a sort or a refresh lays the table out anew. The game is
-// known by its ROM name, so it is found again wherever it now stands; hidden by a filter, it is
-// selected again when the filter lets it back.
+// filter narrows or widens the view, a refresh or another reset of the table lays it out anew.
+// The game is known by its ROM name, so it is found again wherever it now stands; hidden by a
+// filter, it is selected again when the filter lets it back.
 class SelectionKeeper : public QObject {
     Q_OBJECT
 public:
