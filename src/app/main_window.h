@@ -166,7 +166,6 @@ signals:
     void startedUp();
 
 public:
-
     // The refresh or verification running, if any (set through LongWorkScope).
     LongWork longWork() const { return longWork_; }
     void setLongWork(LongWork work);
