@@ -3,6 +3,7 @@
 #include "core/dialogs.h"
 #include "app/instance_lock.h"
 #include "app/main_window.h"
+#include "app/startup_timing.h"
 
 #include <QIcon>
 
@@ -21,7 +22,9 @@ int refuse(const std::string& text) {
 } // namespace
 
 int main(int argc, char** argv) {
+    StartupTiming timing;
     ZarnApplication app(argc, argv);
+    timing.mark("application");
     // The desktop entry's name ties the windows to it; the icon theme's icon is the installed one,
     // the built-in copy serves a program run from its build folder.
     QGuiApplication::setDesktopFileName(QStringLiteral("zarn"));
@@ -43,6 +46,7 @@ int main(int argc, char** argv) {
         AppWindows windows = createAppWindows(ctx);
         if (locked == zarn::InstanceLock::Result::NoLock)
             windows.Form1->appendConsoleLine(lock.message());
+        timing.watch(*windows.Form1);
         windows.Form1->show();
         const int code = app.exec();
         delete windows.Form1;

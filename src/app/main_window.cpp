@@ -23,6 +23,7 @@
 #include "tools/game_filter_proxy.h"
 #include "tools/table_tools.h"
 #include "tools/favourite_marks.h"
+#include "tools/selection_keeper.h"
 #include "tools/view_bar.h"
 #include "tools/view_filter.h"
 #include "tools/view_menu.h"
@@ -44,6 +45,8 @@ namespace {
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 } // namespace
 
+ViewLayout TForm1::viewLayout() { return {this, Splitter1, Splitter2, &table_, ConsoleFrm}; }
+
 TForm1::TForm1(const zarn::AppContext& ctx) : ctx_(ctx) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Z.A.R.N. - Quelt M.A.M.E. Front End"));
@@ -60,6 +63,7 @@ TForm1::TForm1(const zarn::AppContext& ctx) : ctx_(ctx) {
     // Tab goes from the search box to the grid, as before the filter box stood above it.
     setTabOrder(FindBox, Grid);
     viewMenu_ = new ViewMenu(viewMenuBar_, *proxy_, *viewBar_, *this);
+    new SelectionKeeper(Grid, *proxy_, table_);
     favourites_ = std::make_unique<FavouriteMarks>(*proxy_, *this);
     proxy_->setFavouriteIcon(favouriteIcon());
     ToggleFavourite1 = viewMenu_->addFavouriteToggle(favouriteIcon());
@@ -192,13 +196,16 @@ zarn::TextWidthFn TForm1::gridTextWidth() const {
 }
 
 void TForm1::ApplyColumnLayout() {
-    zarn::ApplyColumnLayout(table_, gridTextWidth(), QFontMetrics(Grid->font()).maxWidth());
+    // Once laid out for games (or restored), the widths are the user's: a refresh keeps them.
+    if (!columnsLaidOut_)
+        zarn::ApplyColumnLayout(table_, gridTextWidth(), QFontMetrics(Grid->font()).maxWidth());
+    columnsLaidOut_ = columnsLaidOut_ || proxy_->viewFilter().gameCount() > 0;
     syncColumnsToView();
 }
 
 void TForm1::ShowStatusIcons() {
     zarn::ShowStatusIcons(table_);
-    model_->refreshAll();
+    model_->iconsChanged();
 }
 
 void TForm1::SetBioInfoHidden(bool hide) {
@@ -293,17 +300,20 @@ void TForm1::FormShow() {
     media_->preparePictures();
     loadViewFlags();
     favourites_->load(zarn::FavouritesPath(ctx_));
-    RestoreViewState(ctx_.settingsPath(), {this, Splitter1, Splitter2}, *proxy_, *viewBar_, *viewMenu_);
-    viewStateAtStart_ = ViewStateText({this, Splitter1, Splitter2}, *proxy_);
+    if (RestoreViewState(ctx_.settingsPath(), viewLayout(), *proxy_, *viewBar_, *viewMenu_))
+        columnsLaidOut_ = true;
+    syncColumnsToView();
+    viewStateAtStart_ = ViewStateText(viewLayout(), *proxy_);
+    emit startedUp();
 }
 
 void TForm1::saveViewState() {
     // Starting and closing alone writes nothing.
-    if (ViewStateText({this, Splitter1, Splitter2}, *proxy_) == viewStateAtStart_)
+    if (ViewStateText(viewLayout(), *proxy_) == viewStateAtStart_)
         return;
     // Losing the layout costs the user little; it is told in the console, not in a box at close.
     try {
-        SaveViewState(ctx_.settingsPath(), {this, Splitter1, Splitter2}, *proxy_);
+        SaveViewState(ctx_.settingsPath(), viewLayout(), *proxy_);
     } catch (const zarn::Error& e) {
         appendConsoleLine(e.what());
     }

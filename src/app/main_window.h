@@ -31,6 +31,7 @@ class GameFilterProxy;
 class ViewBar;
 class ViewMenu;
 class FavouriteMarks;
+struct ViewLayout;
 class QMenu;
 class PictureView;
 class TSettingsFrm;
@@ -184,6 +185,11 @@ public:
 
     bool TableReady = false;
 
+signals:
+    // The start-up sequence (FormShow) has run to its end.
+    void startedUp();
+
+public:
     // Windows
     TSettingsFrm* SettingsFrm = nullptr;
     TAboutFrm* AboutFrm = nullptr;
@@ -250,6 +256,8 @@ private:
     void buildStatusBar();
     // The areas that need the other windows.
     void createAreas();
+    // What the view state keeps of the window: its place, splitters, columns and console.
+    ViewLayout viewLayout();
     zarn::TextWidthFn gridTextWidth() const;
     // The window a box of the Ui belongs to.
     QWidget* boxParent();
@@ -274,6 +282,8 @@ private:
     zarn::CursorKind cursor_ = zarn::CursorKind::Normal;
     bool startedUp_ = false;
     bool syncingColumns_ = false;
+    // The column widths were laid out for games or restored; a refresh leaves them.
+    bool columnsLaidOut_ = false;
     zarn::LongWork longWork_ = zarn::LongWork::None;
     // The user chose to stop the long work and close; its wait on MAME ends at once.
     bool stopRequested_ = false;

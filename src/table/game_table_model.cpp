@@ -68,6 +68,11 @@ void GameTableModel::refreshAll() {
     endResetModel();
 }
 
+void GameTableModel::iconsChanged() {
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DecorationRole});
+}
+
 void GameTableModel::cellChanged(int column, int tableRow) {
     if (tableRow < 1)
         return;

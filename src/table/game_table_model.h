@@ -26,6 +26,8 @@ public:
     void bulkChange(const std::function<void()>& change);
     // Announces that rows of the table changed outside bulkChange.
     void refreshAll();
+    // Announces new status icons for every row; the cells stay as they were.
+    void iconsChanged();
     void cellChanged(int column, int tableRow);
 
     void setStatusIcons(std::vector<QIcon> icons) { icons_ = std::move(icons); }

@@ -114,6 +114,7 @@ void GameFilterProxy::setFilters(const zarn::ViewFilters& filters) {
 void GameFilterProxy::setFlags(zarn::MachineFlagMap flags) {
     filter_.setFlags(std::move(flags));
     refilter();
+    emit choicesChanged();
 }
 
 void GameFilterProxy::setFavourites(const zarn::Favourites& favourites) {
@@ -133,11 +134,17 @@ void GameFilterProxy::setFavourite(int tableRow, bool favourite) {
 }
 
 void GameFilterProxy::refilter() {
-    if (stale_) {
-        filter_.setTable(model_.table());
-        stale_ = false;
-    }
+    const bool stale = stale_;
+    if (stale)
+        layOutTable();
     showRows(filter_.passingRows(filters_));
+    if (stale)
+        emit choicesChanged();
+}
+
+void GameFilterProxy::layOutTable() {
+    filter_.setTable(model_.table());
+    stale_ = false;
 }
 
 void GameFilterProxy::sourceAboutToReset() {
@@ -150,13 +157,13 @@ void GameFilterProxy::sourceAboutToReset() {
 void GameFilterProxy::sourceReset() {
     if (!resetting_)
         return;
-    filter_.setTable(model_.table());
-    stale_ = false;
+    layOutTable();
     rows_ = filter_.passingRows(filters_);
     rebuildLookup();
     resetting_ = false;
     endResetModel();
     emit viewChanged();
+    emit choicesChanged();
 }
 
 bool GameFilterProxy::watchesColumn(int column) const {
@@ -177,6 +184,9 @@ void GameFilterProxy::sourceDataChanged(const QModelIndex& topLeft, const QModel
     if (first < last)
         emit dataChanged(index(static_cast<int>(first - rows_.begin()), topLeft.column()),
                          index(static_cast<int>(last - rows_.begin()) - 1, bottomRight.column()), roles);
+    // New icons leave the cells, and so what the filters see, as they were.
+    if (roles.size() == 1 && roles.front() == Qt::DecorationRole)
+        return;
     for (int column = topLeft.column(); column <= bottomRight.column(); ++column) {
         if (watchesColumn(column)) {
             scheduleRefilter();

@@ -58,6 +58,9 @@ public:
 signals:
     // The rows shown changed (the window updates its count of games).
     void viewChanged();
+    // The table or the flags were laid out again: the choices of the Category and Players lists
+    // may have changed.
+    void choicesChanged();
 
 private:
     void sourceAboutToReset();
@@ -69,6 +72,8 @@ private:
     bool watchesColumn(int column) const;
     // Lays the filter out again later, once for a run of changed cells.
     void scheduleRefilter();
+    // Lays the filter out over the table as it is now.
+    void layOutTable();
 
     GameTableModel& model_;
     zarn::ViewFilter filter_;

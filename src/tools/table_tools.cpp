@@ -8,7 +8,6 @@
 
 #include <QEvent>
 #include <QLocale>
-#include <QScrollBar>
 #include <QTableView>
 
 TableTools::TableTools(QTableView& grid, zarn::GameGrid& games, zarn::Ui& ui, const zarn::AppContext& ctx,
@@ -113,14 +112,9 @@ void TableTools::headerClicked(int logical, bool shift) {
     // GridCanSort: every column may sort; the hourglass shows meanwhile.
     zarn::WorkScope busy(ui_);
     zarn::UpdateSortKeys(keys_, logical, shift);
-    const int row = games_.currentGame();
-    const int scroll = grid_.verticalScrollBar()->value();
     const zarn::SortLocale locale = sortLocale();
+    // The grid's selection keeper selects the same game again, wherever the sort puts it.
     games_.model().bulkChange([&] { zarn::SortTable(table, keys_, locale); });
     header()->setSortKeys(keys_);
-    // The row number stays; whichever game now stands there is the selected one.
-    if (row > 0)
-        games_.selectGame(row);
-    grid_.verticalScrollBar()->setValue(scroll);
     // GridClickSort.
 }

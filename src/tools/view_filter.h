@@ -37,6 +37,10 @@ struct MachineFlags;
 // own counts with the BIOS sets and devices.
 MachineFlagMap ViewFlagsOf(const std::vector<MachineFlags>& machines);
 
+// The tooltip of a filter that waits for the machine catalogue.
+inline constexpr const char* kNeedsCatalogueText =
+    "Needs the machine list: use Game Data > Read GameInfo from mame first";
+
 // Whether the filters narrow the table at all (a filter text without a letter or digit does not).
 bool FiltersNarrow(const ViewFilters& filters);
 

@@ -7,13 +7,6 @@
 #include <QAction>
 #include <QMenu>
 
-namespace {
-
-const QString kNeedsCatalogue =
-    QStringLiteral("Needs the machine list: use Game Data > Read GameInfo from mame first");
-
-} // namespace
-
 ViewMenu::ViewMenu(QMenu* menu, GameFilterProxy& proxy, ViewBar& bar, zarn::Ui& ui)
     : QObject(menu), proxy_(proxy), bar_(bar), ui_(ui), menu_(menu) {
     menu->setToolTipsVisible(true);
@@ -41,7 +34,7 @@ ViewMenu::ViewMenu(QMenu* menu, GameFilterProxy& proxy, ViewBar& bar, zarn::Ui& 
 
 QAction* ViewMenu::addFavouriteToggle(const QIcon& icon) {
     menu_->addSeparator();
-    QAction* toggle = menu_->addAction(icon, QStringLiteral("Mark as F&avourite"));
+    QAction* toggle = menu_->addAction(icon, QStringLiteral("Mark as Fa&vourite"));
     toggle->setObjectName(QStringLiteral("ToggleFavourite1"));
     toggle->setToolTip(QStringLiteral("Mark or unmark the selected game as a favourite (Ctrl+D)"));
     toggle->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
@@ -52,7 +45,7 @@ void ViewMenu::updateAvailability() {
     const bool flags = proxy_.viewFilter().hasFlags();
     for (QAction* action : {workingOnly, hideMechanical, hideBios}) {
         action->setEnabled(flags);
-        action->setToolTip(flags ? QString() : kNeedsCatalogue);
+        action->setToolTip(flags ? QString() : QString::fromLatin1(zarn::kNeedsCatalogueText));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "settings/ini_file.h"
 #include "settings/view_settings.h"
+#include "table/game_table.h"
 #include "tools/game_filter_proxy.h"
 #include "tools/view_bar.h"
 #include "tools/view_menu.h"
@@ -23,9 +24,33 @@ std::string splitterText(const QSplitter* splitter) {
     return zarn::SizeListText(std::vector<int>(sizes.begin(), sizes.end()));
 }
 
+// Hidden columns keep the width they will have when shown again.
+std::string columnWidthsText(const zarn::GameTable& table) {
+    std::vector<int> widths;
+    for (int c = 0; c < table.columnCount(); ++c)
+        widths.push_back(table.columnWidth(c));
+    return zarn::SizeListText(widths);
+}
+
+bool restoreColumnWidths(zarn::GameTable& table, const std::string& text) {
+    const std::vector<int> widths = zarn::SizeList(text, zarn::kPaneSizeRange, zarn::kMaxListedColumns);
+    const int status = zarn::ColumnIndex("Status");
+    bool any = false;
+    for (int c = 0; c < table.columnCount() && c < static_cast<int>(widths.size()); ++c) {
+        // The Status column keeps its fixed width; a column of no width would be lost from sight.
+        if (c == status || widths[static_cast<size_t>(c)] <= 0)
+            continue;
+        table.setColumnWidth(c, widths[static_cast<size_t>(c)]);
+        any = true;
+    }
+    return any;
+}
+
+bool consoleOpen(const ViewLayout& layout) { return layout.console && !layout.console->isHidden(); }
+
 } // namespace
 
-void RestoreViewState(const std::string& settingsPath, const ViewLayout& layout, GameFilterProxy& proxy,
+bool RestoreViewState(const std::string& settingsPath, const ViewLayout& layout, GameFilterProxy& proxy,
                       ViewBar& bar, ViewMenu& menu) {
     const zarn::IniFile ini(settingsPath);
     const zarn::WindowSettings window = zarn::ReadWindowSettings(ini);
@@ -37,6 +62,9 @@ void RestoreViewState(const std::string& settingsPath, const ViewLayout& layout,
         layout.window->setWindowState(layout.window->windowState() | Qt::WindowMaximized);
     restoreSplitter(layout.gridSplitter, window.gridSplitter);
     restoreSplitter(layout.pictureSplitter, window.pictureSplitter);
+    if (window.consoleVisible && layout.console)
+        layout.console->show();
+    const bool widths = restoreColumnWidths(*layout.table, window.columnWidths);
 
     zarn::ViewFilters filters = zarn::ReadViewFilters(ini);
     if (!proxy.viewFilter().hasFlags()) {
@@ -51,6 +79,7 @@ void RestoreViewState(const std::string& settingsPath, const ViewLayout& layout,
     bar.filterBox()->setText(QString::fromStdString(filters.text));
     bar.updateCount();
     menu.showFilters();
+    return widths;
 }
 
 std::string ViewStateText(const ViewLayout& layout, const GameFilterProxy& proxy) {
@@ -60,7 +89,7 @@ std::string ViewStateText(const ViewLayout& layout, const GameFilterProxy& proxy
     zarn::WriteViewFilters(proxy.filters(), scratch);
     return std::to_string(place.width()) + "x" + std::to_string(place.height()) + (window->isMaximized() ? "M" : "") +
            "|" + splitterText(layout.gridSplitter) + "|" + splitterText(layout.pictureSplitter) + "|" +
-           scratch.text();
+           (consoleOpen(layout) ? "console|" : "|") + columnWidthsText(*layout.table) + "|" + scratch.text();
 }
 
 void SaveViewState(const std::string& settingsPath, const ViewLayout& layout, const GameFilterProxy& proxy) {
@@ -74,6 +103,8 @@ void SaveViewState(const std::string& settingsPath, const ViewLayout& layout, co
     window.maximized = layout.window->isMaximized();
     window.gridSplitter = splitterText(layout.gridSplitter);
     window.pictureSplitter = splitterText(layout.pictureSplitter);
+    window.consoleVisible = consoleOpen(layout);
+    window.columnWidths = columnWidthsText(*layout.table);
     zarn::WriteWindowSettings(window, ini);
     zarn::WriteViewFilters(proxy.filters(), ini);
     ini.save();

@@ -5,19 +5,27 @@
 class GameFilterProxy;
 class QMainWindow;
 class QSplitter;
+class QWidget;
 class ViewBar;
 class ViewMenu;
+namespace zarn {
+class GameTable;
+}
 
 // The widgets whose layout the settings file keeps.
 struct ViewLayout {
     QMainWindow* window;
     QSplitter* gridSplitter;    // the grid beside the picture and texts
     QSplitter* pictureSplitter; // the picture above the texts
+    zarn::GameTable* table;     // holds the column widths the grid shows
+    QWidget* console;           // open or closed
 };
 
-// Puts back the window's place, the splitters and the filters kept in the settings file. What is
-// not kept keeps the built-in layout; filters that need the catalogue stay off while there is none.
-void RestoreViewState(const std::string& settingsPath, const ViewLayout& layout, GameFilterProxy& proxy,
+// Puts back the window's place, the splitters, the console, the column widths and the filters
+// kept in the settings file. What is not kept keeps the built-in layout; filters that need the
+// catalogue stay off while there is none. The widths go into the table, for the caller to show;
+// returns whether there were any.
+bool RestoreViewState(const std::string& settingsPath, const ViewLayout& layout, GameFilterProxy& proxy,
                       ViewBar& bar, ViewMenu& menu);
 // What the user can change of them, as one text: equal texts mean nothing worth keeping changed.
 // The window's position is left out, since the window manager may still be placing the window

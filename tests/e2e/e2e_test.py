@@ -242,6 +242,62 @@ def test_export(p):
     assert p.close() == 0
 
 
+# (status, ROM, description) in table order; statuses 0 and 3 are the sets the user has.
+FILTER_GAMES = [("0", "pacman", "Pac-Man"), ("4", "mspacman", "Ms. Pac-Man"), ("3", "pacland", "Pac-Land"),
+                ("0", "galaga", "Galaga"), ("0", "spacman", "Space Man"), ("1", "pacmania", "Pac-Mania"),
+                ("0", "pacgal", "Pac-Gal"), ("0", "puckman", "Puck Man")]
+
+
+def write_table(path, games):
+    """A table data file holding the games, as the program writes it."""
+    headers = ["Status", "ROM", "Description", "Year", "Manufacturer", "Clone Of", "Played", "RomSize",
+               "Category", "Resolution", "Type", "Players", "CPU", "Rom Of", "Bio", "Info"]
+    lines = [f"{len(headers)},{len(games) + 1}"]
+    lines += [f"{c},0,{name}" for c, name in enumerate(headers)]
+    for row, (status, rom, description) in enumerate(games, 1):
+        lines += [f"0,{row},{status}", f"1,{row},{rom}", f"2,{row},{description}"]
+    with open(path, "wb") as f:
+        f.write(("\r\n".join(lines) + "\r\n").encode("latin-1"))
+
+
+def text_column(path, header):
+    """The cells of one column of a text export, top to bottom, the header line left out."""
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().splitlines()
+    start = lines[0].index(header)
+    end = lines[0].find(" ", start + len(header))
+    while end != -1 and lines[0][end] == " ":
+        end += 1
+    return [line[start:end if end != -1 else None].strip() for line in lines[1:]]
+
+
+def test_filtered_export(p):
+    write_table(p.file("zarn_data.dat"), FILTER_GAMES)
+    p.start()
+    p.focus_main()
+    # Ctrl+F reaches the filter box from anywhere; each word must start a word of the game.
+    p.x.keys("ctrl+f")
+    p.x.type("pac")
+    p.menu("alt+v", "a")  # View > Available only
+    p.menu("alt+g", "e")
+    dialog = p.x.wait_window(EXPORT_DIALOG)
+    p.x.focus(dialog)
+    p.x.keys("Tab", "a", "alt+n")
+    p.x.type(os.path.join(p.out, "shown"))
+    p.x.keys("Return")
+    p.x.wait_window_gone(EXPORT_DIALOG)
+    path = os.path.join(p.out, "shown.txt")
+    wait_for(path, lambda: os.path.exists(path) and os.path.getsize(path) > 0)
+    # The games shown, in the order shown: "pac" starts a word of each, and each is available.
+    expected = [rom for status, rom, description in FILTER_GAMES
+                if status in ("0", "3") and any(w.lower().startswith("pac") for w in
+                                                 [rom] + description.replace("-", " ").replace(".", " ").split())]
+    assert expected == ["pacman", "pacland", "pacgal"], expected
+    assert text_column(path, "ROM") == expected, open(path).read()
+    assert not p.x.windows(MESSAGE_BOX)
+    assert p.close() == 0
+
+
 def test_game_start_and_kill(p):
     p.write_settings(settings_for(p))
     args_file = os.path.join(p.root, "game-args.txt")

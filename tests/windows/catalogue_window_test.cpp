@@ -9,6 +9,11 @@
 #include "settings/paths_dialog.h"
 #include "table/game_table_model.h"
 #include "table/table_file.h"
+#include "app/application.h"
+#include "tools/view_bar.h"
+
+#include <QComboBox>
+#include <QTest>
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -158,7 +163,6 @@ TEST_F(CatalogueWindowTest, RomCheckWithTodaysMameUsesTheCatalogue) {
     EXPECT_FALSE(console().contains(QStringLiteral("pong.zip")));
 }
 
-
 TEST_F(CatalogueWindowTest, TheInformationBoxSaysWhyTheAuditFoundASetNotGood) {
     startUp();
     const std::string roms = dir.folder() + "roms";
@@ -179,4 +183,29 @@ TEST_F(CatalogueWindowTest, TheInformationBoxSaysWhyTheAuditFoundASetNotGood) {
     EXPECT_GT(why, pacman.indexOf(QStringLiteral("Pac-Man")));
     EXPECT_TRUE(pacman.mid(why).contains(QStringLiteral("looked for pacman, puckman"))) << pacman.toStdString();
     EXPECT_TRUE(boxFor("pong").contains(QStringLiteral("ROM audit: best available"))) << boxFor("pong").toStdString();
+}
+
+TEST_F(CatalogueWindowTest, PlayersListFollowsTheCatalogueAndItsChoiceIsRestored) {
+    startUp();
+    QComboBox* players = form->viewBar().playersList();
+    EXPECT_FALSE(players->isEnabled());
+    refreshFrom("catalogue_087.xml");
+    ASSERT_TRUE(form->catalogue().ready()) << form->catalogue().problem();
+    EXPECT_TRUE(players->isEnabled());
+    EXPECT_FALSE(players->toolTip().contains(QStringLiteral("Read GameInfo")));
+    ASSERT_EQ(players->findText(QStringLiteral("1")), 1);
+    players->setFocus();
+    QTest::keyClick(players, Qt::Key_Down); // "Any" to "1"
+    std::vector<std::string> shown;
+    for (int row : form->visibleGames())
+        shown.push_back(form->table().cell(ColumnIndex("ROM"), row));
+    EXPECT_EQ(shown, std::vector<std::string>{"zed"});
+    form->saveViewState();
+
+    AppWindows next = createAppWindows(ctx);
+    runHandler([&] { next.Form1->FormShow(); });
+    EXPECT_EQ(next.Form1->viewBar().playersList()->currentText(), QStringLiteral("1"));
+    ASSERT_EQ(next.Form1->visibleGames().size(), 1u);
+    EXPECT_EQ(next.Form1->table().cell(ColumnIndex("ROM"), next.Form1->visibleGames()[0]), "zed");
+    delete next.Form1;
 }

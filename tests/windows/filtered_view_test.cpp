@@ -3,10 +3,13 @@
 #include "app/application.h"
 #include "settings/favourites.h"
 #include "settings/ini_file.h"
+#include "table/game_table_model.h"
 #include "table/table_file.h"
 #include "tools/game_filter_proxy.h"
 #include "tools/view_bar.h"
 #include "tools/view_menu.h"
+
+#include <QComboBox>
 
 #include <QAction>
 #include <QApplication>
@@ -38,7 +41,8 @@ protected:
     // Saves the games (ROM, Description) and the empty row an import appends, then starts up.
     // Statuses and Clone Of cells, when given, go to the games in order.
     void startWith(const std::vector<std::pair<std::string, std::string>>& games,
-                   const std::vector<std::string>& statuses = {}, const std::vector<std::string>& clones = {}) {
+                   const std::vector<std::string>& statuses = {}, const std::vector<std::string>& clones = {},
+                   const std::vector<std::string>& categories = {}) {
         GameTable saved;
         saved.setRowCount(static_cast<int>(games.size()) + 2);
         for (size_t i = 0; i < games.size(); ++i) {
@@ -46,6 +50,8 @@ protected:
             saved.setCell(kStatus, r, i < statuses.size() ? statuses[i] : "");
             if (i < clones.size())
                 saved.setCell(ColumnIndex("Clone Of"), r, clones[i]);
+            if (i < categories.size())
+                saved.setCell(ColumnIndex("Category"), r, categories[i]);
             saved.setCell(kRom, r, games[i].first);
             saved.setCell(kDesc, r, games[i].second);
         }
@@ -323,5 +329,86 @@ TEST_F(FilteredViewTest, WindowSplittersAndFiltersAreKeptForTheNextStart) {
     const IniFile saved(ctx.settingsPath());
     EXPECT_EQ(saved.readString("WINDOW", "Splitter1"),
               std::to_string(splitter[0]) + "," + std::to_string(splitter[1]));
+    delete next.Form1;
+}
+
+namespace {
+
+// The items of a list, joined by "|".
+QString itemsOf(const QComboBox* list) {
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items << list->itemText(i);
+    return items.join(QLatin1Char('|'));
+}
+
+// Picks an item the way the keyboard does, one step at a time from the item shown.
+void stepTo(QComboBox* list, const QString& item) {
+    const int target = list->findText(item);
+    ASSERT_GE(target, 0) << item.toStdString();
+    while (list->currentIndex() != target)
+        QTest::keyClick(list, list->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+}
+
+} // namespace
+
+TEST_F(FilteredViewTest, CategoryAndPlayersListsNarrowTogetherWithTheOtherFilters) {
+    startWith(games, {}, {}, {"Maze / Collect", "Shooter / Flying Vertical * Mature *", "Maze / Collect",
+                              "Platform / Climb", ""});
+    QComboBox* category = form->viewBar().categoryList();
+    QComboBox* players = form->viewBar().playersList();
+    // The categories of the table, main ones too, the mature marker left out; no catalogue, no players.
+    EXPECT_EQ(itemsOf(category), QStringLiteral("Any|Maze|Maze / Collect|Platform|Platform / Climb|Shooter|"
+                                                "Shooter / Flying Vertical"));
+    EXPECT_TRUE(category->isEnabled());
+    EXPECT_FALSE(players->isEnabled());
+    EXPECT_TRUE(players->toolTip().contains(QStringLiteral("Read GameInfo from mame")));
+
+    stepTo(category, QStringLiteral("Maze"));
+    EXPECT_EQ(form->visibleGames(), (std::vector<int>{1, 3}));
+    EXPECT_EQ(form->viewBar().countLabel()->text(), QStringLiteral("2 of 5 games"));
+    stepTo(category, QStringLiteral("Shooter / Flying Vertical"));
+    EXPECT_EQ(form->visibleGames(), (std::vector<int>{2}));
+
+    // The catalogue's player counts arrive: the list offers them, ascending.
+    MachineFlagMap flags;
+    for (const auto& [rom, count] : {std::pair{"pacman", 2}, {"galaga", 2}, {"mspacman", 1}, {"dkong", 1}, {"pacland", 1}})
+        flags[rom].players = count;
+    form->view().setFlags(flags);
+    EXPECT_TRUE(players->isEnabled());
+    EXPECT_EQ(itemsOf(players), QStringLiteral("Any|1|2"));
+    EXPECT_EQ(category->currentText(), QStringLiteral("Shooter / Flying Vertical"));
+
+    stepTo(category, QStringLiteral("Maze"));
+    stepTo(players, QStringLiteral("1"));
+    EXPECT_EQ(form->visibleGames(), (std::vector<int>{3}));
+    stepTo(category, QStringLiteral("Any"));
+    EXPECT_EQ(form->visibleGames(), (std::vector<int>{3, 4, 5}));
+    form->viewMenu().hideClones->trigger();
+    form->viewBar().filterBox()->setText(QStringLiteral("pac"));
+    EXPECT_EQ(form->visibleGames(), (std::vector<int>{3, 5}));
+
+    form->viewMenu().clearFilters->trigger();
+    EXPECT_EQ(category->currentText(), QStringLiteral("Any"));
+    EXPECT_EQ(players->currentText(), QStringLiteral("Any"));
+    EXPECT_EQ(form->visibleGames().size(), 5u);
+    EXPECT_EQ(form->view().filters(), ViewFilters{});
+}
+
+TEST_F(FilteredViewTest, TheChosenCategoryIsKeptForTheNextStartEvenWithoutItsGames) {
+    startWith(games, {}, {}, {"Maze / Collect", "Shooter"});
+    stepTo(form->viewBar().categoryList(), QStringLiteral("Shooter"));
+    form->saveViewState();
+    EXPECT_EQ(IniFile(ctx.settingsPath()).readString("VIEW", "Category"), "Shooter");
+
+    AppWindows next = createAppWindows(ctx);
+    runHandler([&] { next.Form1->FormShow(); });
+    EXPECT_EQ(next.Form1->viewBar().categoryList()->currentText(), QStringLiteral("Shooter"));
+    EXPECT_EQ(next.Form1->visibleGames(), (std::vector<int>{2}));
+    // A category no game is in any more still shows, so the empty view explains itself.
+    next.Form1->table().setCell(ColumnIndex("Category"), 2, "");
+    next.Form1->model().bulkChange([] {});
+    EXPECT_TRUE(next.Form1->visibleGames().empty());
+    EXPECT_EQ(next.Form1->viewBar().categoryList()->currentText(), QStringLiteral("Shooter"));
     delete next.Form1;
 }

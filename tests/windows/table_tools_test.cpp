@@ -162,9 +162,12 @@ TEST_F(TableToolsTest, SearchWithoutMatchStillHighlightsTheCurrentRow) {
 TEST_F(TableToolsTest, HeaderClicksSortAscendingDescendingAscending) {
     startWith(kGames);
     form->setCurrentRow(2);
+    const std::string selected = form->table().cell(kRom, 2);
     click(middleOf(kRom));
     EXPECT_EQ(roms(), (std::vector<std::string>{"apple", "pacman", "racer", "xyzzy", "zaxxon"}));
-    EXPECT_EQ(form->currentRow(), 2); // the row number stays, the game changes
+    // The selected game stays selected wherever the sort puts it.
+    ASSERT_GT(form->currentRow(), 0);
+    EXPECT_EQ(form->table().cell(kRom, form->currentRow()), selected);
     EXPECT_EQ(header->sortKeys(), (SortKeyList{{kRom, false}}));
     click(middleOf(kRom));
     EXPECT_EQ(roms(), (std::vector<std::string>{"zaxxon", "xyzzy", "racer", "pacman", "apple"}));
