@@ -2,8 +2,9 @@
 // machine that is not a device, holding the set's own ROM names (the split layout) with a few
 // bytes of generated content each, every tenth set a 7z. Against `mame -verifyroms` on the same
 // folder in the same run; then the audit again with nothing changed, and once more with a new
-// catalogue, from the remembered directories. By default MAME verifies a fixed random sample of
-// 2000 sets and its time is scaled to all of them (ZARN_BENCH_MAME_SAMPLE=0 runs it over all).
+// catalogue, from the remembered directories. MAME verifies every set (about half a minute); with
+// ZARN_BENCH_MAME_SAMPLE=N it verifies a fixed random sample of N sets and its time is scaled to
+// all of them, which overstates it: MAME's start-up is scaled too.
 // The list is cached beside this program. Prints a note and nothing else without MAME.
 #include "bench_support.h"
 
@@ -189,7 +190,7 @@ int main() {
 
     // MAME over a fixed random sample (or all), scaled to every set.
     const char* sampleEnv = std::getenv("ZARN_BENCH_MAME_SAMPLE");
-    const size_t sample = sampleEnv ? std::strtoul(sampleEnv, nullptr, 10) : 2000;
+    const size_t sample = sampleEnv ? std::strtoul(sampleEnv, nullptr, 10) : 0;
     std::vector<std::string> verified = sets;
     if (sample > 0 && sample < sets.size()) {
         std::shuffle(verified.begin(), verified.end(), std::mt19937(251));

@@ -10,7 +10,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <future>
 #include <thread>
+#include <unordered_map>
 
 namespace zarn {
 
@@ -19,7 +21,7 @@ namespace {
 // What decides every verdict: the catalogue, the sets asked for in their order, and every place of
 // the rompath as it stands. Equal signatures give equal verdicts.
 std::string auditSignature(const std::string& cataloguePath, const RompathIndex& rompath,
-                           const std::vector<std::string>& sets) {
+                           const std::vector<std::string>& sets, std::unordered_map<std::string, FileStamp>& stamps) {
     std::uint64_t hash = 14695981039346656037ull; // FNV-1a, 64 bits
     auto add = [&](std::string_view text) {
         for (const unsigned char c : text)
@@ -38,8 +40,10 @@ std::string auditSignature(const std::string& cataloguePath, const RompathIndex&
     rompath.forEach([&](const std::string& name, const SetLocation& location) {
         add(name);
         add(location.path);
-        addStamp(location.kind == SetLocation::Kind::Folder ? StampOfFolder(location.path)
-                                                            : StampOfFile(location.path));
+        const FileStamp stamp = location.kind == SetLocation::Kind::Folder ? StampOfFolder(location.path)
+                                                                           : StampOfFile(location.path);
+        stamps.emplace(location.path, stamp);
+        addStamp(stamp);
     });
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
@@ -53,13 +57,19 @@ AuditResults AuditSets(const std::string& cataloguePath, const RompathIndex& rom
                        const std::string& memoryPath) {
     AuditResults results;
     Catalogue catalogue(cataloguePath);
+    // The list's files load on a thread of their own while the rompath is looked at; the
+    // catalogue is used by that thread alone until they are in.
+    std::future<std::vector<MachineFiles>> files =
+        std::async(std::launch::async, [&catalogue] { return catalogue.allFiles(); });
+    std::unordered_map<std::string, FileStamp> stamps;
+    stamps.reserve(rompath.size());
     AuditMemory memory;
     if (!memoryPath.empty())
         memory.open(memoryPath);
     // Nothing changed since the last complete audit: its verdicts stand, and no archive is read.
     std::string signature;
     if (memory.isOpen()) {
-        signature = auditSignature(cataloguePath, rompath, sets);
+        signature = auditSignature(cataloguePath, rompath, sets, stamps);
         if (auto kept = memory.keptAudit(signature, sets)) {
             for (AuditNote& note : kept->notes)
                 results.verdicts.push_back({note.code, std::move(note.size), std::move(note.why)});
@@ -71,6 +81,8 @@ AuditResults AuditSets(const std::string& cataloguePath, const RompathIndex& rom
         }
     }
     RomAudit audit(catalogue, rompath, memory.isOpen() ? &memory : nullptr);
+    audit.useFiles(files.get());
+    audit.useStamps(&stamps);
     results.verdicts.reserve(sets.size());
     for (const std::string& set : sets) {
         if (stop && stop->load())

@@ -78,7 +78,10 @@ const ArchiveDirectory* RomAudit::directory(const SetLocation& location) {
         const bool folder = location.kind == SetLocation::Kind::Folder;
         FileStamp stamp;
         if (memory_) {
-            stamp = folder ? StampOfFolder(location.path) : StampOfFile(location.path);
+            if (const FileStamp* taken = takenStamp(location.path))
+                stamp = *taken;
+            else
+                stamp = folder ? StampOfFolder(location.path) : StampOfFile(location.path);
             if (auto remembered = memory_->recall(location.path, stamp))
                 slot = std::make_unique<ArchiveDirectory>(std::move(*remembered));
         }
@@ -116,13 +119,24 @@ std::vector<RomAudit::Place> RomAudit::places(const std::vector<std::string>& se
     return found;
 }
 
+const FileStamp* RomAudit::takenStamp(const std::string& path) const {
+    if (!stamps_)
+        return nullptr;
+    const auto found = stamps_->find(path);
+    return found == stamps_->end() ? nullptr : &found->second;
+}
+
+void RomAudit::useFiles(std::vector<MachineFiles> machines) {
+    machines_ = std::move(machines);
+    byName_.clear();
+    for (size_t i = 0; i < machines_.size(); ++i)
+        byName_.emplace(machines_[i].name, i); // the first of a name, as a query finds it
+    loaded_ = true;
+}
+
 const MachineFiles* RomAudit::files(const std::string& name) {
-    if (!loaded_) {
-        machines_ = catalogue_.allFiles();
-        for (size_t i = 0; i < machines_.size(); ++i)
-            byName_.emplace(machines_[i].name, i); // the first of a name, as a query finds it
-        loaded_ = true;
-    }
+    if (!loaded_)
+        useFiles(catalogue_.allFiles());
     const auto found = byName_.find(name);
     return found == byName_.end() ? nullptr : &machines_[found->second];
 }
@@ -274,8 +288,10 @@ SetVerdict RomAudit::audit(const std::string& set) {
     else if (verdict.code == 3 && verdict.why.empty())
         verdict.why.push_back("needs no ROM file");
     if (const SetLocation* location = rompath_.find(set); location && location->kind != SetLocation::Kind::Folder) {
+        const FileStamp* taken = takenStamp(location->path);
         std::error_code ec;
-        const auto bytes = std::filesystem::file_size(location->path, ec);
+        const auto bytes = taken && taken->known() ? static_cast<std::uintmax_t>(taken->size)
+                                                   : std::filesystem::file_size(location->path, ec);
         verdict.size = ec ? RomSizeText(counts.bytes) : RomSizeText(static_cast<long long>(bytes));
     } else {
         verdict.size = RomSizeText(counts.bytes);

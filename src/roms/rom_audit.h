@@ -36,6 +36,12 @@ public:
         : catalogue_(catalogue), rompath_(rompath), memory_(memory) {}
 
     SetVerdict audit(const std::string& set);
+
+    // The whole list's files, when they were read beforehand (on another thread, say); otherwise
+    // the first audit reads them from the catalogue.
+    void useFiles(std::vector<MachineFiles> machines);
+    // Stamps already taken of the rompath's places, by path, so that each is looked at once.
+    void useStamps(const std::unordered_map<std::string, FileStamp>* stamps) { stamps_ = stamps; }
     // One line for each archive or folder that could not be read, naming it and the reason.
     const std::vector<std::string>& unreadable() const { return unreadable_; }
     // How many archives and folders were read rather than recalled.
@@ -52,6 +58,7 @@ private:
     std::vector<std::string> devicesOf(const std::string& set);
     std::vector<std::string> parentChain(const std::string& set);
     const MachineFiles* files(const std::string& name);
+    const FileStamp* takenStamp(const std::string& path) const;
 
     Catalogue& catalogue_;
     // The whole list's files, read on the first audit: one pass instead of queries for every set.
@@ -61,6 +68,7 @@ private:
     const RompathIndex& rompath_;
     AuditMemory* memory_;
     int reads_ = 0;
+    const std::unordered_map<std::string, FileStamp>* stamps_ = nullptr;
     std::unordered_map<std::string, std::unique_ptr<ArchiveDirectory>> read_;
     std::unordered_map<std::string, std::optional<Place>> placeOf_; // nullopt: nowhere readable
     std::vector<std::string> unreadable_;
