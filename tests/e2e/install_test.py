@@ -162,6 +162,10 @@ def linked_libraries(exe):
         if "=>" in line:
             name, rest = line.strip().split(" => ", 1)
             paths[name] = rest.split(" (", 1)[0]
+        elif line.strip().startswith("/"):
+            # The dynamic loader, named by a program that uses thread-local storage, comes by path.
+            path = line.strip().split(" (", 1)[0]
+            paths[os.path.basename(path)] = path
     missing = [n for n in needed if n not in paths or not paths[n].startswith("/")]
     assert not missing, f"libraries not found: {missing}"
     return [paths[n] for n in needed]
