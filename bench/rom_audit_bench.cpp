@@ -2,10 +2,9 @@
 // every tenth a 7z (whose CRCs must be hashed from the data), clones split from their parents;
 // against the availability check, which reads the same directories without CRCs.
 #include "bench_support.h"
+#include "logic/catalogue_support.h"
 
 #include "catalogue/catalogue.h"
-#include "catalogue/catalogue_writer.h"
-#include "mame/list_import.h"
 #include "roms/audit_run.h"
 #include "roms/set_availability.h"
 #include "table/game_table.h"
@@ -95,18 +94,9 @@ int main() {
     const std::string list = folder + "list.xml";
     writeList(list);
     const std::string cataloguePath = folder + "zarn_catalog.sqlite";
-    {
-        GameTable table;
-        table.clearGameRows();
-        GameListParser parser(table);
-        CatalogueWriter writer;
-        writer.begin(cataloguePath);
-        parser.setLineSink(&writer);
-        ParseCaptureFile(list, parser);
-        if (!writer.commit()) {
-            std::fprintf(stderr, "%s\n", writer.error().c_str());
-            return 1;
-        }
+    if (const std::string error = test::BuildCatalogue(list, cataloguePath); !error.empty()) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
     }
     const std::string roms = folder + "roms/";
     std::filesystem::create_directories(roms);

@@ -7,10 +7,9 @@
 // all of them, which overstates it: MAME's start-up is scaled too.
 // The list is cached beside this program. Prints a note and nothing else without MAME.
 #include "bench_support.h"
+#include "logic/catalogue_support.h"
 
 #include "catalogue/catalogue.h"
-#include "catalogue/catalogue_writer.h"
-#include "mame/list_import.h"
 #include "roms/audit_memory.h"
 #include "roms/audit_run.h"
 #include "roms/set_availability.h"
@@ -141,18 +140,9 @@ int main() {
     }
     const std::string folder = bench::scratchFolder("rom_audit_mame");
     const std::string cataloguePath = folder + "zarn_catalog.sqlite";
-    {
-        GameTable table;
-        table.clearGameRows();
-        GameListParser parser(table);
-        CatalogueWriter writer;
-        writer.begin(cataloguePath);
-        parser.setLineSink(&writer);
-        ParseCaptureFile(list, parser);
-        if (!writer.commit()) {
-            std::fprintf(stderr, "%s\n", writer.error().c_str());
-            return 1;
-        }
+    if (const std::string error = test::BuildCatalogue(list, cataloguePath); !error.empty()) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
     }
     Catalogue catalogue(cataloguePath);
     std::vector<std::string> sets;

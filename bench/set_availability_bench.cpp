@@ -2,10 +2,9 @@
 // rompath of 20,000 zip and 2,000 7z archives, each archive's directory read with libzip or
 // libarchive, clones found in their parents' archives; against `ls -R` of the same folders.
 #include "bench_support.h"
+#include "logic/catalogue_support.h"
 
 #include "catalogue/catalogue.h"
-#include "catalogue/catalogue_writer.h"
-#include "mame/list_import.h"
 #include "roms/set_availability.h"
 #include "table/game_table.h"
 
@@ -101,18 +100,9 @@ int main() {
     const std::string list = folder + "list.xml";
     writeList(list);
     const std::string cataloguePath = folder + "zarn_catalog.sqlite";
-    {
-        GameTable table;
-        table.clearGameRows();
-        GameListParser parser(table);
-        CatalogueWriter writer;
-        writer.begin(cataloguePath);
-        parser.setLineSink(&writer);
-        ParseCaptureFile(list, parser);
-        if (!writer.commit()) {
-            std::fprintf(stderr, "%s\n", writer.error().c_str());
-            return 1;
-        }
+    if (const std::string error = test::BuildCatalogue(list, cataloguePath); !error.empty()) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
     }
     // Parents get archives, 20,000 zip then 2,000 7z; the parents after those have none.
     const std::string roms = folder + "roms/";
