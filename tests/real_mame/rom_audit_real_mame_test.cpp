@@ -33,6 +33,23 @@ std::string mameOutput(const QStringList& arguments) {
     return mame.readAllStandardOutput().toStdString();
 }
 
+QStringList argumentsOf(const std::vector<std::string>& sets) {
+    QStringList names;
+    for (const std::string& set : sets)
+        names << QString::fromStdString(set);
+    return names;
+}
+
+// The catalogue of MAME's own list of the sets, made in the folder; empty when it cannot be made.
+std::string catalogueOf(const test::TempDir& dir, const std::vector<std::string>& sets) {
+    const std::string list =
+        dir.write("list.xml", mameOutput(QStringList{QStringLiteral("-listxml")} + argumentsOf(sets)));
+    const std::string path = dir.folder() + kCatalogueFileName;
+    const std::string error = test::BuildCatalogue(list, path);
+    EXPECT_EQ(error, "");
+    return error.empty() ? path : std::string();
+}
+
 // MAME's verdict per set in the table's codes; a set it does not mention was not found.
 std::map<std::string, int> mameVerdicts(const std::string& report, const std::vector<std::string>& sets) {
     std::map<std::string, int> verdicts;
@@ -54,13 +71,10 @@ TEST(RomAuditRealMame, VerdictsEqualMames) {
     if (!std::filesystem::exists(kMame))
         GTEST_SKIP() << kMame << " is not installed";
     const std::vector<std::string> sets{"puckman", "pacman", "pong", "galaga", "mspacman"};
-    QStringList names;
-    for (const std::string& set : sets)
-        names << QString::fromStdString(set);
+    const QStringList names = argumentsOf(sets);
     test::TempDir dir;
-    const std::string list = dir.write("list.xml", mameOutput(QStringList{QStringLiteral("-listxml")} + names));
-    const std::string cataloguePath = dir.folder() + kCatalogueFileName;
-    ASSERT_EQ(test::BuildCatalogue(list, cataloguePath), "");
+    const std::string cataloguePath = catalogueOf(dir, sets);
+    ASSERT_FALSE(cataloguePath.empty());
     Catalogue catalogue(cataloguePath);
     ASSERT_TRUE(catalogue.ready()) << catalogue.problem();
 
@@ -169,13 +183,10 @@ TEST(RomAuditRealMame, VerdictsEqualMamesAcrossFormsAndDamage) {
     // A parent, its clone with merged ROMs, a BIOS set and a game using it, a set with a ROM never
     // dumped (and devices), a machine needing no file.
     const std::vector<std::string> sets{"puckman", "pacman", "playch10", "pc_smb", "indy800", "pong"};
-    QStringList names;
-    for (const std::string& set : sets)
-        names << QString::fromStdString(set);
+    const QStringList names = argumentsOf(sets);
     test::TempDir listDir;
-    const std::string list = listDir.write("list.xml", mameOutput(QStringList{QStringLiteral("-listxml")} + names));
-    const std::string cataloguePath = listDir.folder() + kCatalogueFileName;
-    ASSERT_EQ(test::BuildCatalogue(list, cataloguePath), "");
+    const std::string cataloguePath = catalogueOf(listDir, sets);
+    ASSERT_FALSE(cataloguePath.empty());
     Catalogue catalogue(cataloguePath);
     ASSERT_TRUE(catalogue.ready()) << catalogue.problem();
 

@@ -50,6 +50,18 @@ protected:
         return part<QPlainTextEdit>(form, "BioBox")->toPlainText();
     }
     QStringList console() const { return w.ConsoleFrm->lines(); }
+    // Starts up and refreshes from today's MAME, whose rompath holds a folder for galaga with a
+    // file that belongs to no set.
+    void refreshWithTodaysMame() {
+        startUp();
+        const std::string roms = dir.folder() + "roms";
+        dir.write("roms/galaga/anything.bin", "1234");
+        const std::string mame =
+            test::writeModernMame(dir, "modern/mame", test::showconfigWith({{"rompath", roms}}));
+        part<QLineEdit>(w.SettingsFrm, "MLocationEdit")->setText(QString::fromStdString(mame));
+        ::setenv("FAKE_MAME_LISTXML_FILE", test::fixturePath("mame0251/catalogue.xml").c_str(), 1);
+        run([&] { form->Readgames1Click(); });
+    }
 };
 
 QString lastLine(const QString& text) { return text.section(QLatin1Char('\n'), -1); }
@@ -143,13 +155,7 @@ TEST_F(CatalogueWindowTest, StartUpWithADamagedOrMissingCatalogueLoadsTheTable) 
 // With today's MAME the ROM check uses the catalogue: a machine that needs no file is there
 // without an archive, a set in a folder is found, and only sets that need files are missing.
 TEST_F(CatalogueWindowTest, RomCheckWithTodaysMameUsesTheCatalogue) {
-    startUp();
-    const std::string roms = dir.folder() + "roms";
-    dir.write("roms/galaga/anything.bin", "1234");
-    const std::string mame = test::writeModernMame(dir, "modern/mame", test::showconfigWith({{"rompath", roms}}));
-    part<QLineEdit>(w.SettingsFrm, "MLocationEdit")->setText(QString::fromStdString(mame));
-    ::setenv("FAKE_MAME_LISTXML_FILE", test::fixturePath("mame0251/catalogue.xml").c_str(), 1);
-    run([&] { form->Readgames1Click(); });
+    refreshWithTodaysMame();
     ASSERT_TRUE(form->catalogue().ready()) << form->catalogue().problem();
 
     run([&] { form->Checkexistance1Click(); });
@@ -164,13 +170,7 @@ TEST_F(CatalogueWindowTest, RomCheckWithTodaysMameUsesTheCatalogue) {
 }
 
 TEST_F(CatalogueWindowTest, TheInformationBoxSaysWhyTheAuditFoundASetNotGood) {
-    startUp();
-    const std::string roms = dir.folder() + "roms";
-    dir.write("roms/galaga/anything.bin", "1234");
-    const std::string mame = test::writeModernMame(dir, "modern/mame", test::showconfigWith({{"rompath", roms}}));
-    part<QLineEdit>(w.SettingsFrm, "MLocationEdit")->setText(QString::fromStdString(mame));
-    ::setenv("FAKE_MAME_LISTXML_FILE", test::fixturePath("mame0251/catalogue.xml").c_str(), 1);
-    run([&] { form->Readgames1Click(); });
+    refreshWithTodaysMame();
     ASSERT_TRUE(form->catalogue().ready()) << form->catalogue().problem();
     // Before any audit the box says nothing of one.
     EXPECT_FALSE(boxFor("pacman").contains(QStringLiteral("ROM audit")));
