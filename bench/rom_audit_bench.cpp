@@ -3,15 +3,13 @@
 // against the availability check, which reads the same directories without CRCs.
 #include "bench_support.h"
 #include "logic/catalogue_support.h"
+#include "logic/test_support.h"
 
 #include "catalogue/catalogue.h"
 #include "roms/audit_run.h"
 #include "roms/set_availability.h"
 #include "table/game_table.h"
 
-#include <archive.h>
-#include <archive_entry.h>
-#include <zip.h>
 #include <zlib.h>
 
 #include <cstdio>
@@ -57,34 +55,13 @@ void writeList(const std::string& path) {
 }
 
 void writeSet(const std::string& folder, int i) {
-    if (i % 10 == 9) {
-        archive* a = archive_write_new();
-        archive_write_set_format_7zip(a);
-        archive_write_open_filename(a, (folder + setName(i) + ".7z").c_str());
-        for (int r = 0; r < kRomsPerSet; ++r) {
-            const std::string bytes = romBytes(i, r);
-            archive_entry* e = archive_entry_new();
-            archive_entry_set_pathname(e, romName(i, r).c_str());
-            archive_entry_set_size(e, static_cast<la_int64_t>(bytes.size()));
-            archive_entry_set_filetype(e, AE_IFREG);
-            archive_entry_set_perm(e, 0644);
-            archive_write_header(a, e);
-            archive_write_data(a, bytes.data(), bytes.size());
-            archive_entry_free(e);
-        }
-        archive_write_close(a);
-        archive_write_free(a);
-        return;
-    }
-    int error = 0;
-    zip_t* zip = zip_open((folder + setName(i) + ".zip").c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    for (int r = 0; r < kRomsPerSet; ++r) {
-        const std::string bytes = romBytes(i, r);
-        void* copy = std::malloc(bytes.size());
-        std::memcpy(copy, bytes.data(), bytes.size());
-        zip_file_add(zip, romName(i, r).c_str(), zip_source_buffer(zip, copy, bytes.size(), 1), 0);
-    }
-    zip_close(zip);
+    std::vector<std::pair<std::string, std::string>> files;
+    for (int r = 0; r < kRomsPerSet; ++r)
+        files.emplace_back(romName(i, r), romBytes(i, r));
+    if (i % 10 == 9)
+        test::write7z(folder + setName(i) + ".7z", files);
+    else
+        test::writeZip(folder + setName(i) + ".zip", files, true);
 }
 
 } // namespace

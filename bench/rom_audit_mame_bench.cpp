@@ -8,14 +8,13 @@
 // The list is cached beside this program. Prints a note and nothing else without MAME.
 #include "bench_support.h"
 #include "logic/catalogue_support.h"
+#include "logic/test_support.h"
 
 #include "catalogue/catalogue.h"
 #include "roms/audit_memory.h"
 #include "roms/audit_run.h"
 #include "roms/set_availability.h"
 
-#include <archive.h>
-#include <archive_entry.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -72,24 +71,6 @@ void writeZip(const std::string& path, const Files& files) {
     zip_close(zip);
 }
 
-void write7z(const std::string& path, const Files& files) {
-    archive* a = archive_write_new();
-    archive_write_set_format_7zip(a);
-    archive_write_open_filename(a, path.c_str());
-    for (const auto& [name, bytes] : files) {
-        archive_entry* e = archive_entry_new();
-        archive_entry_set_pathname(e, name.c_str());
-        archive_entry_set_size(e, static_cast<la_int64_t>(bytes.size()));
-        archive_entry_set_filetype(e, AE_IFREG);
-        archive_entry_set_perm(e, 0644);
-        archive_write_header(a, e);
-        archive_write_data(a, bytes.data(), bytes.size());
-        archive_entry_free(e);
-    }
-    archive_write_close(a);
-    archive_write_free(a);
-}
-
 // One archive per set holding its own dumped ROMs; returns the sets written.
 int writeRompath(Catalogue& catalogue, const std::vector<std::string>& sets, const std::string& roms) {
     int written = 0;
@@ -102,7 +83,7 @@ int writeRompath(Catalogue& catalogue, const std::vector<std::string>& sets, con
         if (files.empty())
             continue;
         if (i % 10 == 9)
-            write7z(roms + sets[i] + ".7z", files);
+            test::write7z(roms + sets[i] + ".7z", files);
         else
             writeZip(roms + sets[i] + ".zip", files);
         ++written;

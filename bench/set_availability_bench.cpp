@@ -3,14 +3,12 @@
 // libarchive, clones found in their parents' archives; against `ls -R` of the same folders.
 #include "bench_support.h"
 #include "logic/catalogue_support.h"
+#include "logic/test_support.h"
 
 #include "catalogue/catalogue.h"
 #include "roms/set_availability.h"
 #include "table/game_table.h"
 
-#include <archive.h>
-#include <archive_entry.h>
-#include <zip.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -67,30 +65,13 @@ std::vector<std::string> mergedFiles(int parent) {
     return files;
 }
 
-void writeZip(const std::string& path, const std::vector<std::string>& files, const std::string& bytes) {
-    int error = 0;
-    zip_t* zip = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    for (const std::string& name : files)
-        zip_file_add(zip, name.c_str(), zip_source_buffer(zip, bytes.data(), bytes.size(), 0), 0);
-    zip_close(zip);
-}
-
-void write7z(const std::string& path, const std::vector<std::string>& files, const std::string& bytes) {
-    archive* a = archive_write_new();
-    archive_write_set_format_7zip(a);
-    archive_write_open_filename(a, path.c_str());
-    for (const std::string& name : files) {
-        archive_entry* e = archive_entry_new();
-        archive_entry_set_pathname(e, name.c_str());
-        archive_entry_set_size(e, static_cast<la_int64_t>(bytes.size()));
-        archive_entry_set_filetype(e, AE_IFREG);
-        archive_entry_set_perm(e, 0644);
-        archive_write_header(a, e);
-        archive_write_data(a, bytes.data(), bytes.size());
-        archive_entry_free(e);
-    }
-    archive_write_close(a);
-    archive_write_free(a);
+// Every file of the set with the same bytes.
+std::vector<std::pair<std::string, std::string>> filesWith(const std::vector<std::string>& names,
+                                                           const std::string& bytes) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const std::string& name : names)
+        files.emplace_back(name, bytes);
+    return files;
 }
 
 } // namespace
@@ -113,9 +94,9 @@ int main() {
     int parents = 0;
     for (int i = 0; i < kMachines && parents < kZips + kSevenZips; i += 2, ++parents) {
         if (parents < kZips)
-            writeZip(roms + setName(i) + ".zip", mergedFiles(i), bytes);
+            test::writeZip(roms + setName(i) + ".zip", filesWith(mergedFiles(i), bytes), true);
         else
-            write7z(sevenRoms + setName(i) + ".7z", mergedFiles(i), bytes);
+            test::write7z(sevenRoms + setName(i) + ".7z", filesWith(mergedFiles(i), bytes));
     }
 
     GameTable table;
