@@ -4,13 +4,12 @@
 #include "core/error.h"
 #include "core/paths.h"
 #include "core/blanks.h"
+#include "core/bounded_lines.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <memory>
-#include <vector>
 
 namespace zarn {
 
@@ -75,34 +74,11 @@ FavouritesFile LoadFavourites(const std::string& path) {
         out.problem = "Unable to read " + path + ": " + systemErrorText(why);
         return out;
     }
-    // A block at a time; a line keeps at most one byte more than the longest name.
-    constexpr size_t kKept = Favourites::kMaxNameLength + 1;
-    std::vector<char> block(size_t(1) << 16);
-    std::string line;
-    bool cut = false;
-    size_t n;
-    while ((n = std::fread(block.data(), 1, block.size(), file.get())) > 0) {
-        const char* at = block.data();
-        const char* const end = at + n;
-        while (at < end) {
-            const char* lf = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)));
-            const char* stop = lf ? lf : end;
-            const size_t length = static_cast<size_t>(stop - at);
-            const size_t room = kKept - std::min(kKept, line.size());
-            line.append(at, std::min(length, room));
-            cut = cut || length > room;
-            if (!lf)
-                break;
-            takeLine(line, cut, out);
-            line.clear();
-            cut = false;
-            at = lf + 1;
-        }
-    }
-    if (std::ferror(file.get()))
+    // A line keeps at most one byte more than the longest name.
+    const bool read = ReadBoundedLines(file.get(), Favourites::kMaxNameLength + 1,
+                                       [&out](const BoundedLine& line) { takeLine(line.kept, line.cut(), out); });
+    if (!read)
         out.problem = "Unable to read " + path + ": " + systemErrorText(EIO);
-    else if (!line.empty() || cut)
-        takeLine(line, cut, out);
     return out;
 }
 

@@ -1,5 +1,7 @@
 #include "settings/ini_file.h"
 
+#include "core/bounded_lines.h"
+
 #include "core/error.h"
 #include "core/paths.h"
 
@@ -84,45 +86,17 @@ IniFile::IniFile(std::string path) : path_(std::move(path)) {
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path_.c_str(), "rb"), &std::fclose);
     if (!file)
         return;
-    // Read a block at a time; a line keeps at most kMaxLineLength bytes, so a damaged file costs
-    // its lines, not one endless line.
-    std::vector<char> block(size_t(1) << 16);
-    std::string line;
-    size_t seen = 0; // bytes of the line, also those not kept
-    char last = 0;   // its last byte
-    const auto endLine = [&] {
-        if (last == '\r' && seen == line.size())
-            line.pop_back();
-        lines_.push_back(std::move(line));
-        line.clear();
-        seen = 0;
-        last = 0;
-    };
-    size_t n;
-    while ((n = std::fread(block.data(), 1, block.size(), file.get())) > 0) {
-        const char* at = block.data();
-        const char* const end = at + n;
-        while (at < end) {
-            const char* lf = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)));
-            const char* stop = lf ? lf : end;
-            const size_t length = static_cast<size_t>(stop - at);
-            if (length > 0) {
-                if (line.size() < kMaxLineLength)
-                    line.append(at, std::min(length, kMaxLineLength - line.size()));
-                seen += length;
-                last = stop[-1];
-            }
-            if (!lf)
-                break;
-            // One CR LF anywhere makes the file's line end CR LF.
-            if (last == '\r')
-                newline_ = "\r\n";
-            endLine();
-            at = lf + 1;
-        }
-    }
-    if (seen > 0)
-        endLine();
+    // A line keeps at most kMaxLineLength bytes, so a damaged file costs its lines, not one
+    // endless line.
+    ReadBoundedLines(file.get(), kMaxLineLength, [this](const BoundedLine& line) {
+        // One CR LF anywhere makes the file's line end CR LF.
+        if (line.ended && line.last == '\r')
+            newline_ = "\r\n";
+        std::string_view text = line.kept;
+        if (line.last == '\r' && !line.cut())
+            text.remove_suffix(1);
+        lines_.emplace_back(text);
+    });
 }
 
 size_t IniFile::findSection(std::string_view section) const {
