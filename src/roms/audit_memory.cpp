@@ -156,8 +156,7 @@ bool AuditMemory::start() {
 }
 
 bool AuditMemory::prepare() {
-    return insert_.prepare(db_, "INSERT OR REPLACE INTO directory VALUES (?, ?, ?, ?, ?, ?)") &&
-           note_.prepare(db_, "SELECT code, why FROM note WHERE set_name = ? AND code <> 0");
+    return insert_.prepare(db_, "INSERT OR REPLACE INTO directory VALUES (?, ?, ?, ?, ?, ?)");
 }
 
 void AuditMemory::broken(const std::string& what) {
@@ -352,17 +351,6 @@ bool AuditMemory::writeKept(const Kept& audit) {
             return false;
     }
     return true;
-}
-
-std::string AuditMemory::whyFor(const std::string& set) {
-    if (!db_.isOpen() || damaged_)
-        return {};
-    note_.bindText(1, set);
-    std::string text;
-    if (note_.step() == sql::Statement::Step::Row)
-        text = noteText(static_cast<int>(note_.integer(0)), note_.text(1));
-    note_.reset();
-    return text;
 }
 
 std::string AuditWhyFor(const std::string& memoryPath, const std::string& rom) {

@@ -69,9 +69,6 @@ public:
     // Writes what was remembered since the last save in one transaction.
     bool save();
 
-    // The note on a set as the information box shows it, or "" for a set without one.
-    std::string whyFor(const std::string& set);
-
 private:
     bool start();
     bool prepare();
@@ -92,7 +89,7 @@ private:
         ArchiveDirectory dir;
     };
     sql::Db db_;
-    sql::Statement insert_, note_;
+    sql::Statement insert_;
     bool loaded_ = false;
     std::unordered_map<std::string, Row> rows_;
     std::string path_;
