@@ -1,8 +1,8 @@
 // The ROM set audit over a rompath generated from Debian's MAME's own list: one archive for every
 // machine that is not a device, holding the set's own ROM names (the split layout) with a few
-// bytes of generated content each, every tenth set a 7z. Against `mame -verifyroms` on the same
-// folder in the same run; then the audit again with nothing changed, and once more with a new
-// catalogue, from the remembered directories. MAME verifies every set (about half a minute); with
+// bytes of generated content each, every tenth set a 7z. The full audit (the middle of three runs)
+// against `mame -verifyroms` on the same folder in the same run; then the audit again with nothing
+// changed, and once more with a new catalogue, from the remembered directories. MAME verifies every set (about half a minute); with
 // ZARN_BENCH_MAME_SAMPLE=N it verifies a fixed random sample of N sets and its time is scaled to
 // all of them, which overstates it: MAME's start-up is scaled too.
 // The list is cached beside this program. Prints a note and nothing else without MAME.
@@ -11,11 +11,17 @@
 #include "logic/test_support.h"
 
 #include "catalogue/catalogue.h"
+#include "core/local_time.h"
+#include "core/local_time.h"
 #include "roms/audit_memory.h"
 #include "roms/audit_run.h"
 #include "roms/set_availability.h"
 
 #include <zip.h>
+
+#include <unistd.h>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -110,6 +116,8 @@ double mameVerify(const std::string& roms, const std::vector<std::string>& sets)
 } // namespace
 
 int main() {
+    SettleLocalTimeZone(); // as the program does at start
+    SettleLocalTimeZone(); // as the program does at start
     if (!fs::exists(kMame)) {
         std::printf("bench rom_audit_mame: skipped, %s is not installed\n", kMame.c_str());
         return 0;
@@ -133,14 +141,28 @@ int main() {
     const std::string roms = folder + "roms/";
     fs::create_directories(roms);
     const int archives = writeRompath(catalogue, sets, roms);
+    // The rompath reaches the disk before anything is timed, as a collection has long since.
+    ::sync();
+    // The rompath reaches the disk before anything is timed, as a collection has long since.
+    ::sync();
     bench::reportValue("rom_audit_mame_sets", static_cast<double>(sets.size()), "sets");
     bench::reportValue("rom_audit_mame_archives", archives, "archives");
 
     RompathIndex rompath;
     rompath.addFolder(roms, nullptr);
     const std::string memory = folder + kAuditMemoryFileName;
+    // The full audit three times, each with nothing remembered, and the middle time kept: a single
+    // run on a shared machine can be off by a quarter either way.
     AuditResults first;
-    const double full = secondsOf([&] { first = AuditSets(cataloguePath, rompath, sets, nullptr, nullptr, memory); });
+    std::vector<double> fullTimes;
+    for (int run = 0; run < 3; ++run) {
+        fs::remove(memory);
+        fullTimes.push_back(
+            secondsOf([&] { first = AuditSets(cataloguePath, rompath, sets, nullptr, nullptr, memory); }));
+    }
+    std::sort(fullTimes.begin(), fullTimes.end());
+    const double full = fullTimes[1];
+    std::printf("bench note: full audits took %.3f, %.3f and %.3f s\n", fullTimes[0], fullTimes[1], fullTimes[2]);
     AuditResults again;
     const double repeated =
         secondsOf([&] { again = AuditSets(cataloguePath, rompath, sets, nullptr, nullptr, memory); });

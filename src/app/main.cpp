@@ -4,6 +4,7 @@
 #include "app/instance_lock.h"
 #include "app/main_window.h"
 #include "app/startup_timing.h"
+#include "core/local_time.h"
 
 #include <QIcon>
 
@@ -22,6 +23,7 @@ int refuse(const std::string& text) {
 } // namespace
 
 int main(int argc, char** argv) {
+    zarn::SettleLocalTimeZone();
     StartupTiming timing;
     ZarnApplication app(argc, argv);
     timing.mark("application");

@@ -328,7 +328,7 @@ std::vector<MachineNeeds> Catalogue::allNeeds() {
     return needs;
 }
 
-std::vector<MachineFiles> Catalogue::allFiles() {
+std::vector<MachineFiles> Catalogue::allFiles(const std::atomic<bool>* abandon) {
     std::vector<MachineFiles> machines;
     if (!ready())
         return machines;
@@ -341,13 +341,14 @@ std::vector<MachineFiles> Catalogue::allFiles() {
         return {};
     }
     std::unordered_map<std::int64_t, size_t> byId;
+    const auto abandoned = [abandon] { return abandon && abandon->load(std::memory_order_relaxed); };
     sql::Statement::Step step;
-    while ((step = all.step()) == sql::Statement::Step::Row) {
+    while ((step = all.step()) == sql::Statement::Step::Row && !abandoned()) {
         byId.emplace(all.integer(0), machines.size());
         machines.push_back({all.text(1), all.text(2), SplitNames(all.text(3)), {}, {}});
     }
     if (step == sql::Statement::Step::Done) {
-        while ((step = roms.step()) == sql::Statement::Step::Row) {
+        while ((step = roms.step()) == sql::Statement::Step::Row && !abandoned()) {
             const auto owner = byId.find(roms.integer(0));
             if (owner == byId.end())
                 continue;
@@ -375,6 +376,8 @@ std::vector<MachineFiles> Catalogue::allFiles() {
             machines[owner->second].disks.push_back(std::move(d));
         }
     }
+    if (abandoned())
+        return {};
     if (step == sql::Statement::Step::Failed) {
         damaged("cannot read its machines");
         return {};

@@ -3,6 +3,7 @@
 #include "catalogue/machine_facts.h"
 #include "catalogue/sqlite_db.h"
 
+#include <atomic>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,8 +50,8 @@ public:
     std::vector<MachineFlags> allFlags();
     std::vector<MachineNeeds> allNeeds();
     // Every machine with its ROMs and disks in the list's order, read in one pass; the ROMs without
-    // their SHA1 and BIOS names, which an audit of CRCs does not need.
-    std::vector<MachineFiles> allFiles();
+    // their SHA1 and BIOS names, which an audit of CRCs does not need. Nothing once *abandon is set.
+    std::vector<MachineFiles> allFiles(const std::atomic<bool>* abandon = nullptr);
 
 private:
     bool damaged(const std::string& what);

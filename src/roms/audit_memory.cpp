@@ -1,10 +1,13 @@
 #include "roms/audit_memory.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <numeric>
 #include <system_error>
 
 namespace zarn {
@@ -20,7 +23,8 @@ CREATE TABLE IF NOT EXISTS directory (
     time INTEGER NOT NULL,
     readable INTEGER NOT NULL,
     error TEXT,
-    entries TEXT
+    entries TEXT,
+    checksum INTEGER NOT NULL
 ) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS note (
     set_name TEXT PRIMARY KEY,
@@ -30,6 +34,28 @@ CREATE TABLE IF NOT EXISTS note (
 ) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS kept (key TEXT PRIMARY KEY, value TEXT) WITHOUT ROWID;
 )sql";
+
+// A CRC32 over a run of fields, each ended by a zero byte. The memory is written without waiting
+// for the disk, so a power cut may leave a row or the kept audit half old, half new; the checksum
+// written with them tells such a mix from a whole.
+class FieldCrc {
+public:
+    FieldCrc& add(std::string_view field) {
+        value_ = crc32(value_, reinterpret_cast<const Bytef*>(field.data()), static_cast<uInt>(field.size()));
+        value_ = crc32(value_, reinterpret_cast<const Bytef*>(""), 1);
+        return *this;
+    }
+    FieldCrc& add(std::int64_t number) { return add(std::to_string(number)); }
+    std::int64_t value() const { return static_cast<std::int64_t>(value_); }
+
+private:
+    uLong value_ = crc32(0L, Z_NULL, 0);
+};
+
+std::int64_t directoryChecksum(const FileStamp& stamp, bool readable, std::string_view error,
+                               std::string_view entries) {
+    return FieldCrc().add(stamp.size).add(stamp.time).add(readable ? 1 : 0).add(error).add(entries).value();
+}
 
 std::int64_t timeOf(fs::file_time_type time) {
     return static_cast<std::int64_t>(time.time_since_epoch().count());
@@ -152,11 +178,13 @@ bool AuditMemory::start() {
     if (found != 0 && found != kAuditMemoryVersion)
         return false;
     const std::string setVersion = "PRAGMA user_version = " + std::to_string(kAuditMemoryVersion);
-    return db_.exec(kTables) && db_.exec(setVersion.c_str()) && prepare();
+    // The memory can always be read again from the archives: it is written without waiting for
+    // the disk, and its checksums catch what a power cut left half written.
+    return db_.exec(kTables) && db_.exec(setVersion.c_str()) && db_.exec("PRAGMA synchronous = OFF") && prepare();
 }
 
 bool AuditMemory::prepare() {
-    return insert_.prepare(db_, "INSERT OR REPLACE INTO directory VALUES (?, ?, ?, ?, ?, ?)");
+    return insert_.prepare(db_, "INSERT OR REPLACE INTO directory VALUES (?, ?, ?, ?, ?, ?, ?)");
 }
 
 void AuditMemory::broken(const std::string& what) {
@@ -166,28 +194,30 @@ void AuditMemory::broken(const std::string& what) {
 }
 
 // Every remembered directory at once: one pass over the table costs less than a query for each.
-bool AuditMemory::load() {
-    if (loaded_)
-        return true;
+void AuditMemory::readyToRecall() {
+    if (loaded_ || !db_.isOpen() || damaged_)
+        return;
     loaded_ = true;
     sql::Statement all;
-    if (!all.prepare(db_, "SELECT path, size, time, readable, error, entries FROM directory")) {
+    if (!all.prepare(db_, "SELECT path, size, time, readable, error, entries, checksum FROM directory")) {
         broken(db_.error());
-        return false;
+        return;
     }
     sql::Statement::Step step;
-    while ((step = all.step()) == sql::Statement::Step::Row)
-        rows_[all.text(0)] = {{all.integer(1), all.integer(2)}, all.integer(3) != 0, all.text(4), all.text(5)};
+    while ((step = all.step()) == sql::Statement::Step::Row) {
+        Row row{{all.integer(1), all.integer(2)}, all.integer(3) != 0, all.text(4), all.text(5)};
+        // A row a cut write left mixed is not trusted: the archive is read again and replaces it.
+        if (directoryChecksum(row.stamp, row.readable, row.error, row.entries) == all.integer(6))
+            rows_[all.text(0)] = std::move(row);
+    }
     if (step == sql::Statement::Step::Failed) {
         rows_.clear();
         broken(db_.error());
-        return false;
     }
-    return true;
 }
 
-std::optional<ArchiveDirectory> AuditMemory::recall(const std::string& path, const FileStamp& stamp) {
-    if (!db_.isOpen() || damaged_ || !stamp.known() || !load())
+std::optional<ArchiveDirectory> AuditMemory::recall(const std::string& path, const FileStamp& stamp) const {
+    if (!loaded_ || damaged_ || !stamp.known())
         return std::nullopt;
     const auto row = rows_.find(path);
     if (row == rows_.end() || row->second.stamp != stamp)
@@ -200,14 +230,10 @@ std::optional<ArchiveDirectory> AuditMemory::recall(const std::string& path, con
     return dir;
 }
 
-void AuditMemory::remember(const std::string& path, const FileStamp& stamp, const ArchiveDirectory& dir) {
-    if (db_.isOpen() && stamp.known())
-        pending_.push_back({path, stamp, dir});
-}
-
-void AuditMemory::keepAudit(std::string signature, std::vector<AuditNote> notes,
-                            std::vector<std::string> unreadable) {
-    kept_ = Kept{std::move(signature), std::move(notes), std::move(unreadable)};
+void AuditMemory::remember(const std::string& path, const FileStamp& stamp,
+                           std::shared_ptr<const ArchiveDirectory> dir) {
+    if (db_.isOpen() && stamp.known() && dir)
+        pending_.push_back({path, stamp, std::move(dir)});
 }
 
 std::optional<KeptAudit> AuditMemory::keptAudit(const std::string& signature, const std::vector<std::string>& sets) {
@@ -217,34 +243,39 @@ std::optional<KeptAudit> AuditMemory::keptAudit(const std::string& signature, co
     if (!meta.prepare(db_, "SELECT key, value FROM kept") ||
         !all.prepare(db_, "SELECT set_name, code, size, why FROM note"))
         return std::nullopt;
-    std::string keptSignature, unreadable;
-    while (meta.step() == sql::Statement::Step::Row)
-        (meta.text(0) == "signature" ? keptSignature : unreadable) = meta.text(1);
+    std::string keptSignature, unreadable, checksum;
+    while (meta.step() == sql::Statement::Step::Row) {
+        const std::string key = meta.text(0);
+        (key == "signature" ? keptSignature : key == "checksum" ? checksum : unreadable) = meta.text(1);
+    }
     if (keptSignature.empty() || keptSignature != signature)
         return std::nullopt;
-    std::unordered_map<std::string, AuditNote> bySet;
+    std::unordered_map<std::string, SetVerdict> bySet;
+    FieldCrc crc;
     sql::Statement::Step step;
     while ((step = all.step()) == sql::Statement::Step::Row) {
-        AuditNote note{all.text(0), static_cast<int>(all.integer(1)), all.text(2), {}};
-        if (note.code != 0 && note.code != 1 && note.code != 3 && note.code != 4)
+        SetVerdict verdict{static_cast<int>(all.integer(1)), all.text(2), {}};
+        if (verdict.code != 0 && verdict.code != 1 && verdict.code != 3 && verdict.code != 4)
             return std::nullopt; // not a verdict: audit again
         const std::string why = all.text(3);
+        crc.add(all.text(0)).add(verdict.code).add(verdict.size).add(why);
         for (size_t from = 0; from < why.size();) {
             const size_t eol = std::min(why.find('\n', from), why.size());
-            note.why.push_back(why.substr(from, eol - from));
+            verdict.why.push_back(why.substr(from, eol - from));
             from = eol + 1;
         }
-        bySet[note.set] = std::move(note);
+        bySet[all.text(0)] = std::move(verdict);
     }
-    if (step == sql::Statement::Step::Failed)
+    // Notes a cut write left from two audits: audit again.
+    if (step == sql::Statement::Step::Failed || checksum != std::to_string(crc.value()))
         return std::nullopt;
     KeptAudit audit;
-    audit.notes.reserve(sets.size());
+    audit.verdicts.reserve(sets.size());
     for (const std::string& set : sets) {
         const auto found = bySet.find(set);
         if (found == bySet.end())
             return std::nullopt;
-        audit.notes.push_back(found->second);
+        audit.verdicts.push_back(found->second);
     }
     for (size_t from = 0; from < unreadable.size();) {
         const size_t eol = std::min(unreadable.find('\n', from), unreadable.size());
@@ -254,7 +285,7 @@ std::optional<KeptAudit> AuditMemory::keptAudit(const std::string& signature, co
     return audit;
 }
 
-bool AuditMemory::save() {
+bool AuditMemory::save(const AuditToKeep* audit) {
     if (!db_.isOpen())
         return false;
     if (damaged_) {
@@ -271,19 +302,20 @@ bool AuditMemory::save() {
     }
     bool ok = db_.exec("BEGIN");
     for (const Pending& p : pending_) {
-        const auto entries = encode(p.dir);
+        const auto entries = encode(*p.dir);
         if (!ok || !entries)
             continue;
         insert_.bindText(1, p.path);
         insert_.bindInt(2, p.stamp.size);
         insert_.bindInt(3, p.stamp.time);
-        insert_.bindInt(4, p.dir.readable ? 1 : 0);
-        insert_.bindText(5, p.dir.error);
+        insert_.bindInt(4, p.dir->readable ? 1 : 0);
+        insert_.bindText(5, p.dir->error);
         insert_.bindText(6, *entries);
+        insert_.bindInt(7, directoryChecksum(p.stamp, p.dir->readable, p.dir->error, *entries));
         ok = insert_.run();
     }
-    if (ok && kept_)
-        ok = writeKept(*kept_);
+    if (ok && audit)
+        ok = writeKept(*audit);
     ok = ok && db_.exec("COMMIT");
     if (!ok) {
         problem_ = path_ + " cannot be written: " + db_.error();
@@ -291,7 +323,6 @@ bool AuditMemory::save() {
         return false;
     }
     pending_.clear();
-    kept_.reset();
     rows_.clear();
     loaded_ = false;
     return true;
@@ -299,7 +330,7 @@ bool AuditMemory::save() {
 
 // Writes only the notes that changed, so that an audit that found what the last one did writes
 // next to nothing.
-bool AuditMemory::writeKept(const Kept& audit) {
+bool AuditMemory::writeKept(const AuditToKeep& audit) {
     struct Old {
         std::int64_t code;
         std::string size, why;
@@ -316,20 +347,33 @@ bool AuditMemory::writeKept(const Kept& audit) {
         old[all.text(0)] = {all.integer(1), all.text(2), all.text(3)};
     if (step == sql::Statement::Step::Failed)
         return false;
-    for (const AuditNote& note : audit.notes) {
-        std::string why;
-        for (const std::string& line : note.why)
-            why += (why.empty() ? "" : "\n") + line;
-        const auto was = old.find(note.set);
-        const bool same = was != old.end() && was->second.code == note.code && was->second.size == note.size &&
+    // In name order, as the table keeps them: adding rows in key order is what it does fastest.
+    std::vector<size_t> order(std::min(audit.sets.size(), audit.verdicts.size()));
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return audit.sets[a] < audit.sets[b]; });
+    std::string why;
+    FieldCrc crc;
+    const std::string* previous = nullptr;
+    for (const size_t i : order) {
+        const std::string& set = audit.sets[i];
+        if (previous && *previous == set)
+            continue; // a set twice in the table has the one verdict
+        previous = &set;
+        const SetVerdict& verdict = audit.verdicts[i];
+        why.clear();
+        for (const std::string& line : verdict.why)
+            (why.empty() ? why : why += '\n') += line;
+        crc.add(set).add(verdict.code).add(verdict.size).add(why);
+        const auto was = old.find(set);
+        const bool same = was != old.end() && was->second.code == verdict.code && was->second.size == verdict.size &&
                           was->second.why == why;
         if (was != old.end())
             old.erase(was);
         if (same)
             continue;
-        add.bindText(1, note.set);
-        add.bindInt(2, note.code);
-        add.bindText(3, note.size);
+        add.bindText(1, set);
+        add.bindInt(2, verdict.code);
+        add.bindText(3, verdict.size);
         add.bindText(4, why);
         if (!add.run())
             return false;
@@ -342,8 +386,9 @@ bool AuditMemory::writeKept(const Kept& audit) {
     std::string unreadable;
     for (const std::string& line : audit.unreadable)
         unreadable += (unreadable.empty() ? "" : "\n") + line;
-    const std::pair<const char*, const std::string*> values[] = {{"signature", &audit.signature},
-                                                                  {"unreadable", &unreadable}};
+    const std::string checksum = std::to_string(crc.value());
+    const std::pair<const char*, const std::string*> values[] = {
+        {"signature", &audit.signature}, {"unreadable", &unreadable}, {"checksum", &checksum}};
     for (const auto& [key, value] : values) {
         meta.bindText(1, key);
         meta.bindText(2, *value);

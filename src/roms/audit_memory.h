@@ -4,6 +4,7 @@
 #include "roms/archive_directory.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -17,7 +18,7 @@ namespace zarn {
 // catalogue.
 inline constexpr const char* kAuditMemoryFileName = "zarn_audit.sqlite";
 // Raised whenever a table changes; a file of another version is started again.
-inline constexpr int kAuditMemoryVersion = 1;
+inline constexpr int kAuditMemoryVersion = 2;
 
 // How a file or set folder stood when its directory was read. For a folder the size and time
 // stand for all the files in it, so that rewriting one of them changes the stamp.
@@ -30,18 +31,28 @@ struct FileStamp {
 FileStamp StampOfFile(const std::string& path);
 FileStamp StampOfFolder(const std::string& path);
 
-// The last audit's word on one set.
-struct AuditNote {
-    std::string set;
-    int code = 0;
-    std::string size;
-    std::vector<std::string> why;
+// The verdict on one set, in the table's status codes: 0 all good; 3 best available (every dumped
+// file is good and some are bad dumps or not dumped, or nothing is needed); 1 present but a file is
+// missing or wrong; 4 none of the set's own files is present.
+struct SetVerdict {
+    int code = 4;
+    std::string size;             // the RomSize text; empty when nothing was found
+    std::vector<std::string> why; // one line per missing or wrong file, for a set that is not good
 };
 
-// A whole audit as it was kept: a note per set in the order asked for, and the unreadable places.
+// A whole audit as it was kept: a verdict per set in the order asked for, and the unreadable
+// places.
 struct KeptAudit {
-    std::vector<AuditNote> notes;
+    std::vector<SetVerdict> verdicts;
     std::vector<std::string> unreadable;
+};
+
+// A complete audit to keep, made when things stood as signature says: a verdict for each set.
+struct AuditToKeep {
+    const std::string& signature;
+    const std::vector<std::string>& sets;
+    const std::vector<SetVerdict>& verdicts;
+    const std::vector<std::string>& unreadable;
 };
 
 // The remembered directories and notes. Nothing here stops an audit: a file that cannot be opened
@@ -58,23 +69,23 @@ public:
     // Why the memory could not be used, naming the file; empty when all went well.
     const std::string& problem() const { return problem_; }
 
+    // Reads every remembered directory at once; recall() then finds them, and may be called from
+    // several threads at once.
+    void readyToRecall();
     // The directory read when the file stood as stamp, if it is remembered and intact.
-    std::optional<ArchiveDirectory> recall(const std::string& path, const FileStamp& stamp);
+    std::optional<ArchiveDirectory> recall(const std::string& path, const FileStamp& stamp) const;
     // Keeps a directory just read, written on save().
-    void remember(const std::string& path, const FileStamp& stamp, const ArchiveDirectory& dir);
-    // Replaces the kept audit on save() by this one, made when things stood as signature says.
-    void keepAudit(std::string signature, std::vector<AuditNote> notes, std::vector<std::string> unreadable);
+    void remember(const std::string& path, const FileStamp& stamp, std::shared_ptr<const ArchiveDirectory> dir);
     // The kept audit of these sets, if it was made when things stood as signature says.
     std::optional<KeptAudit> keptAudit(const std::string& signature, const std::vector<std::string>& sets);
-    // Writes what was remembered since the last save in one transaction.
-    bool save();
+    // Writes what was remembered since the last save in one transaction, and with an audit,
+    // replaces the kept audit by it.
+    bool save(const AuditToKeep* audit = nullptr);
 
 private:
     bool start();
     bool prepare();
     void broken(const std::string& what);
-
-    bool load();
 
     // A remembered directory as the file holds it, decoded only when asked for.
     struct Row {
@@ -86,7 +97,7 @@ private:
     struct Pending {
         std::string path;
         FileStamp stamp;
-        ArchiveDirectory dir;
+        std::shared_ptr<const ArchiveDirectory> dir;
     };
     sql::Db db_;
     sql::Statement insert_;
@@ -96,14 +107,8 @@ private:
     std::string problem_;
     bool damaged_ = false;
     std::vector<Pending> pending_;
-    struct Kept {
-        std::string signature;
-        std::vector<AuditNote> notes;
-        std::vector<std::string> unreadable;
-    };
-    std::optional<Kept> kept_;
 
-    bool writeKept(const Kept& kept);
+    bool writeKept(const AuditToKeep& audit);
 };
 
 // The last audit's reasons for a set, read from the memory at memoryPath, for the information box:

@@ -2,6 +2,7 @@
 
 #include "catalogue/catalogue.h"
 #include "core/context.h"
+#include "core/parallel.h"
 #include "core/ui.h"
 #include "mame/mame_capabilities.h"
 #include "roms/rom_availability.h"
@@ -10,7 +11,7 @@
 
 #include <chrono>
 #include <cstdio>
-#include <future>
+#include <exception>
 #include <thread>
 #include <unordered_map>
 
@@ -18,10 +19,25 @@ namespace zarn {
 
 namespace {
 
+// The stamps of every place of the rompath, in its name order, taken on several threads.
+std::vector<FileStamp> stampsOf(const RompathIndex& rompath) {
+    std::vector<const SetLocation*> locations;
+    locations.reserve(rompath.size());
+    rompath.forEach([&](const std::string&, const SetLocation& location) { locations.push_back(&location); });
+    std::vector<FileStamp> stamps(locations.size());
+    ForEachInParallel(locations.size(), WorkerThreads(), [&](size_t i) {
+        const SetLocation& location = *locations[i];
+        stamps[i] = location.kind == SetLocation::Kind::Folder ? StampOfFolder(location.path)
+                                                               : StampOfFile(location.path);
+    });
+    return stamps;
+}
+
 // What decides every verdict: the catalogue, the sets asked for in their order, and every place of
 // the rompath as it stands. Equal signatures give equal verdicts.
 std::string auditSignature(const std::string& cataloguePath, const RompathIndex& rompath,
-                           const std::vector<std::string>& sets, std::unordered_map<std::string, FileStamp>& stamps) {
+                           const std::vector<std::string>& sets,
+                           const std::vector<FileStamp>& stamps) {
     std::uint64_t hash = 14695981039346656037ull; // FNV-1a, 64 bits
     auto add = [&](std::string_view text) {
         for (const unsigned char c : text)
@@ -37,13 +53,11 @@ std::string auditSignature(const std::string& cataloguePath, const RompathIndex&
     add(std::to_string(sets.size()));
     for (const std::string& set : sets)
         add(set);
+    size_t i = 0;
     rompath.forEach([&](const std::string& name, const SetLocation& location) {
         add(name);
         add(location.path);
-        const FileStamp stamp = location.kind == SetLocation::Kind::Folder ? StampOfFolder(location.path)
-                                                                           : StampOfFile(location.path);
-        stamps.emplace(location.path, stamp);
-        addStamp(stamp);
+        addStamp(stamps[i++]);
     });
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
@@ -57,22 +71,37 @@ AuditResults AuditSets(const std::string& cataloguePath, const RompathIndex& rom
                        const std::string& memoryPath) {
     AuditResults results;
     Catalogue catalogue(cataloguePath);
-    // The list's files load on a thread of their own while the rompath is looked at; the
-    // catalogue is used by that thread alone until they are in.
-    std::future<std::vector<MachineFiles>> files =
-        std::async(std::launch::async, [&catalogue] { return catalogue.allFiles(); });
-    std::unordered_map<std::string, FileStamp> stamps;
-    stamps.reserve(rompath.size());
+    // The list's files load on a thread of their own from the start, while the rompath is looked
+    // at and the sets' archives are read; the catalogue is used by that thread alone. Leaving
+    // early abandons the load.
+    std::vector<MachineFiles> files;
+    std::exception_ptr loadError;
+    std::atomic<bool> filesIn{false};
+    std::atomic<bool> abandon{false};
+    std::jthread loader([&] {
+        try {
+            files = catalogue.allFiles(&abandon);
+        } catch (...) {
+            loadError = std::current_exception();
+        }
+        filesIn = true;
+    });
+    const struct AbandonOnExit {
+        std::atomic<bool>& abandon;
+        ~AbandonOnExit() { abandon = true; }
+    } abandonOnExit{abandon};
+
+    std::vector<FileStamp> stamps;
     AuditMemory memory;
     if (!memoryPath.empty())
         memory.open(memoryPath);
     // Nothing changed since the last complete audit: its verdicts stand, and no archive is read.
     std::string signature;
     if (memory.isOpen()) {
+        stamps = stampsOf(rompath);
         signature = auditSignature(cataloguePath, rompath, sets, stamps);
         if (auto kept = memory.keptAudit(signature, sets)) {
-            for (AuditNote& note : kept->notes)
-                results.verdicts.push_back({note.code, std::move(note.size), std::move(note.why)});
+            results.verdicts = std::move(kept->verdicts);
             results.unreadable = std::move(kept->unreadable);
             results.complete = true;
             if (done)
@@ -81,29 +110,34 @@ AuditResults AuditSets(const std::string& cataloguePath, const RompathIndex& rom
         }
     }
     RomAudit audit(catalogue, rompath, memory.isOpen() ? &memory : nullptr);
-    audit.useFiles(files.get());
-    audit.useStamps(&stamps);
-    results.verdicts.reserve(sets.size());
-    for (const std::string& set : sets) {
-        if (stop && stop->load())
-            break;
-        results.verdicts.push_back(audit.audit(set));
-        if (done)
-            done->fetch_add(1);
-    }
+    if (!stamps.empty())
+        audit.useStamps(&stamps);
+    const auto stopped = [stop] { return stop && stop->load(); };
+    const int threads = WorkerThreads();
+    ForEachInParallel(sets.size(), threads, [&](size_t i) { audit.readAhead(sets[i]); },
+                      [&] { return filesIn.load() || stopped(); });
+    loader.join();
+    if (loadError)
+        std::rethrow_exception(loadError);
+    audit.useFiles(std::move(files));
+    results.verdicts.resize(sets.size());
+    const size_t judged = ForEachInParallel(
+        sets.size(), threads,
+        [&](size_t i) {
+            results.verdicts[i] = audit.audit(sets[i]);
+            if (done)
+                done->fetch_add(1);
+        },
+        stopped);
+    results.verdicts.resize(judged);
     results.unreadable = audit.unreadable();
-    results.complete = results.verdicts.size() == sets.size();
+    results.complete = judged == sets.size();
     results.reads = audit.reads();
     if (memory.isOpen()) {
         // A stopped audit still keeps the directories it read; only a complete one its reasons.
-        if (results.complete) {
-            std::vector<AuditNote> notes;
-            notes.reserve(sets.size());
-            for (size_t i = 0; i < sets.size(); ++i)
-                notes.push_back({sets[i], results.verdicts[i].code, results.verdicts[i].size, results.verdicts[i].why});
-            memory.keepAudit(signature, std::move(notes), results.unreadable);
-        }
-        memory.save();
+        audit.rememberWhatWasRead();
+        const AuditToKeep kept{signature, sets, results.verdicts, results.unreadable};
+        memory.save(results.complete ? &kept : nullptr);
     }
     results.memoryProblem = memory.problem();
     return results;

@@ -8,7 +8,6 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
-#include <set>
 
 namespace zarn {
 
@@ -72,103 +71,151 @@ struct Counts {
 
 } // namespace
 
-const ArchiveDirectory* RomAudit::directory(const SetLocation& location) {
-    auto& slot = read_[location.path];
-    if (!slot) {
-        const bool folder = location.kind == SetLocation::Kind::Folder;
-        FileStamp stamp;
-        if (memory_) {
-            if (const FileStamp* taken = takenStamp(location.path))
-                stamp = *taken;
-            else
-                stamp = folder ? StampOfFolder(location.path) : StampOfFile(location.path);
-            if (auto remembered = memory_->recall(location.path, stamp))
-                slot = std::make_unique<ArchiveDirectory>(std::move(*remembered));
-        }
-        if (!slot) {
-            slot = std::make_unique<ArchiveDirectory>(folder ? ReadFolderDirectory(location.path, Hashing::WithCrc)
-                                                             : ReadArchiveDirectory(location.path, Hashing::WithCrc));
-            ++reads_;
-            if (memory_)
-                memory_->remember(location.path, stamp, *slot);
-        }
-        if (!slot->readable)
-            unreadable_.push_back(location.path + " cannot be read: " + slot->error);
-    }
-    return slot->readable ? slot.get() : nullptr;
+RomAudit::RomAudit(Catalogue& catalogue, const RompathIndex& rompath, AuditMemory* memory)
+    : catalogue_(catalogue), rompath_(rompath), memory_(memory), slots_(rompath.size()) {
+    slotOf_.reserve(rompath.size());
+    size_t i = 0;
+    rompath.forEach([&](const std::string& name, const SetLocation& location) {
+        slots_[i].location = &location;
+        slotOf_.emplace(name, i++);
+    });
+    if (memory_)
+        memory_->readyToRecall();
 }
 
-// Where a set is found and readable, looked up once for all the sets that take files from it.
-const RomAudit::Place* RomAudit::placeOf(const std::string& set) {
-    const auto known = placeOf_.find(set);
-    if (known != placeOf_.end())
-        return known->second ? &*known->second : nullptr;
-    std::optional<Place> place;
-    if (const SetLocation* location = rompath_.find(set))
-        if (const ArchiveDirectory* dir = directory(*location))
-            place = Place{location, dir};
-    const auto added = placeOf_.emplace(set, place).first;
-    return added->second ? &*added->second : nullptr;
+void RomAudit::read(Slot& slot) {
+    const SetLocation& location = *slot.location;
+    const bool folder = location.kind == SetLocation::Kind::Folder;
+    if (stamps_)
+        slot.stamp = (*stamps_)[static_cast<size_t>(&slot - slots_.data())];
+    else if (memory_)
+        slot.stamp = folder ? StampOfFolder(location.path) : StampOfFile(location.path);
+    if (memory_) {
+        if (auto remembered = memory_->recall(location.path, slot.stamp))
+            slot.dir = std::make_shared<const ArchiveDirectory>(std::move(*remembered));
+    }
+    if (!slot.dir) {
+        slot.dir = std::make_shared<const ArchiveDirectory>(folder ? ReadFolderDirectory(location.path, Hashing::WithCrc)
+                                                                   : ReadArchiveDirectory(location.path, Hashing::WithCrc));
+        slot.fromDisk = true;
+    }
 }
+
+RomAudit::Slot* RomAudit::slotOf(const std::string& set) {
+    const auto found = slotOf_.find(set);
+    return found == slotOf_.end() ? nullptr : &slots_[found->second];
+}
+
+// Where a set is found and readable; its directory is read by whichever thread first asks.
+std::optional<RomAudit::Place> RomAudit::placeOf(const std::string& set) {
+    Slot* found = slotOf(set);
+    return found ? placeIn(*found) : std::nullopt;
+}
+
+std::optional<RomAudit::Place> RomAudit::placeIn(Slot& slot) {
+    std::call_once(slot.once, [&] { read(slot); });
+    if (!slot.dir->readable)
+        return std::nullopt;
+    return Place{slot.location, slot.dir.get()};
+}
+
+void RomAudit::readAhead(const std::string& set) { placeOf(set); }
 
 std::vector<RomAudit::Place> RomAudit::places(const std::vector<std::string>& sets) {
     std::vector<Place> found;
     for (const std::string& set : sets)
-        if (const Place* place = placeOf(set))
+        if (const auto place = placeOf(set))
             found.push_back(*place);
     return found;
 }
 
-const FileStamp* RomAudit::takenStamp(const std::string& path) const {
-    if (!stamps_)
-        return nullptr;
-    const auto found = stamps_->find(path);
-    return found == stamps_->end() ? nullptr : &found->second;
+void RomAudit::rememberWhatWasRead() {
+    if (!memory_)
+        return;
+    for (const Slot& slot : slots_)
+        if (slot.fromDisk)
+            memory_->remember(slot.location->path, slot.stamp, slot.dir);
+}
+
+std::vector<std::string> RomAudit::unreadable() const {
+    std::vector<std::string> lines;
+    for (const Slot& slot : slots_)
+        if (slot.dir && !slot.dir->readable)
+            lines.push_back(slot.location->path + " cannot be read: " + slot.dir->error);
+    return lines;
+}
+
+int RomAudit::reads() const {
+    return static_cast<int>(std::count_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.fromDisk; }));
 }
 
 void RomAudit::useFiles(std::vector<MachineFiles> machines) {
     machines_ = std::move(machines);
     byName_.clear();
-    for (size_t i = 0; i < machines_.size(); ++i)
+    byName_.reserve(machines_.size());
+    slotOfMachine_.assign(machines_.size(), kNoSlot);
+    for (size_t i = 0; i < machines_.size(); ++i) {
         byName_.emplace(machines_[i].name, i); // the first of a name, as a query finds it
+        if (const auto slot = slotOf_.find(machines_[i].name); slot != slotOf_.end())
+            slotOfMachine_[i] = slot->second;
+    }
     loaded_ = true;
 }
 
 const MachineFiles* RomAudit::files(const std::string& name) {
-    if (!loaded_)
-        useFiles(catalogue_.allFiles());
+    std::call_once(filesOnce_, [this] {
+        if (!loaded_)
+            useFiles(catalogue_.allFiles());
+    });
     const auto found = byName_.find(name);
     return found == byName_.end() ? nullptr : &machines_[found->second];
 }
 
+namespace {
+
+bool seenBefore(const std::vector<const std::string*>& seen, const std::string& name) {
+    return std::any_of(seen.begin(), seen.end(), [&](const std::string* s) { return *s == name; });
+}
+
+} // namespace
+
 // The sets a machine takes ROMs from, nearest first; a loop in the list ends the chain.
-std::vector<std::string> RomAudit::parentChain(const std::string& set) {
+std::vector<std::string> RomAudit::parentChain(const MachineFiles& machine) {
     std::vector<std::string> chain;
-    std::set<std::string> seen{set};
-    for (const MachineFiles* m = files(set); m && !m->parent.empty() && seen.insert(m->parent).second;
-         m = files(m->parent))
+    std::vector<const std::string*> seen{&machine.name};
+    for (const MachineFiles* m = &machine; m && !m->parent.empty() && !seenBefore(seen, m->parent);
+         m = files(m->parent)) {
+        seen.push_back(&m->parent);
         chain.push_back(m->parent);
+    }
     return chain;
 }
 
-// Every device a machine holds, devices' own devices included, each once.
-std::vector<std::string> RomAudit::devicesOf(const std::string& set) {
-    std::vector<std::string> devices;
-    std::set<std::string> seen{set};
-    std::vector<std::string> pending{set};
+// Every device a machine holds that the list knows, devices' own devices included, each once.
+std::vector<const MachineFiles*> RomAudit::devicesOf(const MachineFiles& machine) {
+    std::vector<const MachineFiles*> devices;
+    std::vector<const std::string*> seen{&machine.name};
+    std::vector<const MachineFiles*> pending{&machine};
     while (!pending.empty()) {
-        const std::string name = pending.back();
+        const MachineFiles* holder = pending.back();
         pending.pop_back();
-        const MachineFiles* facts = files(name);
-        if (!facts)
-            continue;
-        for (const std::string& device : facts->deviceRefs)
-            if (seen.insert(device).second) {
-                devices.push_back(device);
-                pending.push_back(device);
+        for (const std::string& device : holder->deviceRefs) {
+            if (seenBefore(seen, device))
+                continue;
+            seen.push_back(&device);
+            if (const MachineFiles* facts = files(device)) {
+                devices.push_back(facts);
+                pending.push_back(facts);
             }
+        }
     }
     return devices;
+}
+
+// The place of a machine of the list, found without looking its name up again.
+std::optional<RomAudit::Place> RomAudit::placeOf(const MachineFiles& machine) {
+    const size_t slot = slotOfMachine_[static_cast<size_t>(&machine - machines_.data())];
+    return slot == kNoSlot ? std::nullopt : placeIn(slots_[slot]);
 }
 
 SetVerdict RomAudit::audit(const std::string& set) {
@@ -180,12 +227,13 @@ SetVerdict RomAudit::audit(const std::string& set) {
         return verdict;
     }
     std::vector<std::string> own{set};
-    for (const std::string& parent : parentChain(set))
-        own.push_back(parent);
+    for (std::string& parent : parentChain(*machine))
+        own.push_back(std::move(parent));
     const std::vector<Place> ownPlaces = places(own);
     Counts counts;
 
-    auto checkRom = [&](const RomFacts& rom, const std::vector<Place>& where, const std::vector<std::string>& names,
+    // device: the device whose ROM it is, looked in before the set's own places; null for the set's own.
+    auto checkRom = [&](const RomFacts& rom, const std::vector<Place>& where, const std::string* device,
                         bool shared) {
         const bool noDump = rom.status == "nodump";
         const bool needed = !noDump && !rom.optional;
@@ -224,25 +272,24 @@ SetVerdict RomAudit::audit(const std::string& set) {
             state = byName ? FileState::BestAvailable : FileState::NoDumpAbsent;
             verdict.why.push_back(rom.name + ": never dumped, not needed");
         } else if (needed) {
-            verdict.why.push_back(rom.name + ": missing (looked in " + whereText(names) + ")");
+            verdict.why.push_back(rom.name + ": missing (looked in " + (device ? *device + ", " : std::string()) +
+                                  whereText(own) + ")");
         }
         counts.add(state, needed, shared);
     };
 
     for (const RomFacts& rom : machine->roms)
-        checkRom(rom, ownPlaces, own, !rom.merge.empty());
-    for (const std::string& device : devicesOf(set)) {
-        const MachineFiles* deviceFiles = files(device);
-        if (!deviceFiles || deviceFiles->roms.empty())
+        checkRom(rom, ownPlaces, nullptr, !rom.merge.empty());
+    std::vector<Place> where;
+    for (const MachineFiles* device : devicesOf(*machine)) {
+        if (device->roms.empty())
             continue;
-        std::vector<std::string> names{device};
-        names.insert(names.end(), own.begin(), own.end());
-        std::vector<Place> where;
-        if (const Place* devicePlace = placeOf(device))
+        where.clear();
+        if (const auto devicePlace = placeOf(*device))
             where.push_back(*devicePlace);
         where.insert(where.end(), ownPlaces.begin(), ownPlaces.end());
-        for (const RomFacts& rom : deviceFiles->roms)
-            checkRom(rom, where, names, true);
+        for (const RomFacts& rom : device->roms)
+            checkRom(rom, where, &device->name, true);
     }
     for (const DiskFacts& disk : machine->disks) {
         const bool noDump = disk.status == "nodump";
@@ -287,11 +334,11 @@ SetVerdict RomAudit::audit(const std::string& set) {
         verdict.why.clear();
     else if (verdict.code == 3 && verdict.why.empty())
         verdict.why.push_back("needs no ROM file");
-    if (const SetLocation* location = rompath_.find(set); location && location->kind != SetLocation::Kind::Folder) {
-        const FileStamp* taken = takenStamp(location->path);
+    // Its own place was read for the own files above, and its stamp taken with it.
+    if (const Slot* slot = slotOf(set); slot && slot->location->kind != SetLocation::Kind::Folder) {
         std::error_code ec;
-        const auto bytes = taken && taken->known() ? static_cast<std::uintmax_t>(taken->size)
-                                                   : std::filesystem::file_size(location->path, ec);
+        const auto bytes = slot->stamp.known() ? static_cast<std::uintmax_t>(slot->stamp.size)
+                                               : std::filesystem::file_size(slot->location->path, ec);
         verdict.size = ec ? RomSizeText(counts.bytes) : RomSizeText(static_cast<long long>(bytes));
     } else {
         verdict.size = RomSizeText(counts.bytes);

@@ -6,23 +6,16 @@
 #include "roms/set_availability.h"
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 namespace zarn {
 
 class Catalogue;
-
-// The verdict on one set, in the table's status codes: 0 all good; 3 best available (every dumped
-// file is good and some are bad dumps or not dumped, or nothing is needed); 1 present but a file is
-// missing or wrong; 4 none of the set's own files is present.
-struct SetVerdict {
-    int code = 4;
-    std::string size;             // the RomSize text; empty when nothing was found
-    std::vector<std::string> why; // one line per missing or wrong file, for a set that is not good
-};
 
 // Audits ROM sets from the catalogue's ROM lists and the directories of the rompath's archives
 // and folders, the way MAME searches them: the set's own place, then those of the sets it takes
@@ -32,46 +25,65 @@ struct SetVerdict {
 // with a memory, not at all when it is remembered from an earlier audit and the file is unchanged.
 class RomAudit {
 public:
-    RomAudit(Catalogue& catalogue, const RompathIndex& rompath, AuditMemory* memory = nullptr)
-        : catalogue_(catalogue), rompath_(rompath), memory_(memory) {}
+    RomAudit(Catalogue& catalogue, const RompathIndex& rompath, AuditMemory* memory = nullptr);
 
+    // Judges one set. Safe to call from several threads at once, once the list's files are in.
     SetVerdict audit(const std::string& set);
+    // Reads the directory of a set's own place, if it has one, so that audit() finds it read.
+    // Needs no list; safe to call from several threads at once.
+    void readAhead(const std::string& set);
 
     // The whole list's files, when they were read beforehand (on another thread, say); otherwise
-    // the first audit reads them from the catalogue.
+    // the first audit reads them from the catalogue. Call before any audit.
     void useFiles(std::vector<MachineFiles> machines);
-    // Stamps already taken of the rompath's places, by path, so that each is looked at once.
-    void useStamps(const std::unordered_map<std::string, FileStamp>* stamps) { stamps_ = stamps; }
-    // One line for each archive or folder that could not be read, naming it and the reason.
-    const std::vector<std::string>& unreadable() const { return unreadable_; }
+    // Stamps already taken of the rompath's places, in its name order, so that each is looked at
+    // once.
+    void useStamps(const std::vector<FileStamp>* stamps) { stamps_ = stamps; }
+    // Hands the memory every directory read rather than recalled, to keep on its next save.
+    void rememberWhatWasRead();
+    // One line for each archive or folder that could not be read, naming it and the reason, in
+    // the order of their names.
+    std::vector<std::string> unreadable() const;
     // How many archives and folders were read rather than recalled.
-    int reads() const { return reads_; }
+    int reads() const;
 
 private:
+    // One place of the rompath, read at most once whichever thread first needs it.
+    struct Slot {
+        const SetLocation* location = nullptr;
+        std::once_flag once;
+        std::shared_ptr<const ArchiveDirectory> dir;
+        FileStamp stamp;
+        bool fromDisk = false;
+    };
     struct Place {
         const SetLocation* location;
         const ArchiveDirectory* dir;
     };
-    const ArchiveDirectory* directory(const SetLocation& location);
-    const Place* placeOf(const std::string& set);
+    void read(Slot& slot);
+    std::optional<Place> placeOf(const std::string& set);
+    std::optional<Place> placeOf(const MachineFiles& machine);
+    std::optional<Place> placeIn(Slot& slot);
     std::vector<Place> places(const std::vector<std::string>& sets);
-    std::vector<std::string> devicesOf(const std::string& set);
-    std::vector<std::string> parentChain(const std::string& set);
+    std::vector<const MachineFiles*> devicesOf(const MachineFiles& machine);
+    std::vector<std::string> parentChain(const MachineFiles& machine);
     const MachineFiles* files(const std::string& name);
-    const FileStamp* takenStamp(const std::string& path) const;
+    Slot* slotOf(const std::string& set);
 
     Catalogue& catalogue_;
-    // The whole list's files, read on the first audit: one pass instead of queries for every set.
+    // The whole list's files, read before the first audit: one pass instead of queries for every
+    // set.
+    std::once_flag filesOnce_;
     bool loaded_ = false;
     std::vector<MachineFiles> machines_;
     std::unordered_map<std::string, size_t> byName_;
+    static constexpr size_t kNoSlot = static_cast<size_t>(-1);
+    std::vector<size_t> slotOfMachine_; // by machine, the slot of its own place or kNoSlot
     const RompathIndex& rompath_;
     AuditMemory* memory_;
-    int reads_ = 0;
-    const std::unordered_map<std::string, FileStamp>* stamps_ = nullptr;
-    std::unordered_map<std::string, std::unique_ptr<ArchiveDirectory>> read_;
-    std::unordered_map<std::string, std::optional<Place>> placeOf_; // nullopt: nowhere readable
-    std::vector<std::string> unreadable_;
+    const std::vector<FileStamp>* stamps_ = nullptr;
+    std::vector<Slot> slots_; // in the rompath's name order
+    std::unordered_map<std::string_view, size_t> slotOf_;
 };
 
 // The summary line of an audit: how many sets got each verdict.

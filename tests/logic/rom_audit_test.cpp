@@ -491,6 +491,14 @@ TEST(AuditMemory, DamagedMemoryIsReadPastAndStartedAgain) {
                        "DELETE FROM kept");
          }, 1},
         {"a kept verdict garbled", [&](MemoryFixture& f) { sqlite(f, "UPDATE note SET code = 99"); }, 0},
+        // What a power cut during a save may leave: rows that read well but belong to other writes.
+        {"a directory row holding another archive's files", [&](MemoryFixture& f) {
+             sqlite(f, "UPDATE directory SET entries = (SELECT entries FROM directory WHERE path LIKE '%clone.7z') "
+                       "WHERE path LIKE '%parent.zip'; DELETE FROM kept WHERE key = 'signature'");
+         }, 1},
+        {"a kept verdict from another audit", [&](MemoryFixture& f) {
+             sqlite(f, "UPDATE note SET code = 4, why = 'none of its own files found' WHERE set_name = 'parent'");
+         }, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -504,6 +512,32 @@ TEST(AuditMemory, DamagedMemoryIsReadPastAndStartedAgain) {
         EXPECT_EQ(next.reads, 0) << next.memoryProblem;
         EXPECT_EQ(codesOf(next), good);
     }
+}
+
+// Many sets judged on several threads at once, sharing archives (a clone and its parent's), say
+// what the sets judged one by one say, in the order asked for.
+TEST(AuditMemory, SetsJudgedTogetherSayWhatEachSaysAlone) {
+    MemoryFixture f;
+    f.dir.write("roms/dumpless.zip", "PK damaged");
+    RompathIndex rompath;
+    ASSERT_TRUE(rompath.addFolder(f.roms, nullptr));
+    std::vector<std::string> many;
+    for (int round = 0; round < 200; ++round)
+        for (const char* set : {"parent", "clone", "biosgame", "bios", "dumpless", "devgame", "stranger"})
+            many.push_back(set);
+    const AuditResults together = AuditSets(f.catalogue.path(), rompath, many, nullptr, nullptr, "");
+    ASSERT_TRUE(together.complete);
+    ASSERT_EQ(together.verdicts.size(), many.size());
+    RomAudit alone(f.catalogue, rompath);
+    for (size_t i = 0; i < many.size(); ++i) {
+        const SetVerdict verdict = alone.audit(many[i]);
+        ASSERT_EQ(together.verdicts[i].code, verdict.code) << many[i];
+        ASSERT_EQ(joinedWhy(together.verdicts[i]), joinedWhy(verdict)) << many[i];
+        ASSERT_EQ(together.verdicts[i].size, verdict.size) << many[i];
+    }
+    EXPECT_EQ(together.unreadable, alone.unreadable());
+    ASSERT_EQ(together.unreadable.size(), 1u);
+    EXPECT_EQ(together.reads, 5); // each archive and folder once, however many threads wanted it
 }
 
 TEST(AuditMemory, AMemoryThatCannotBeMadeOnlyCostsReads) {
