@@ -236,6 +236,16 @@ void AuditMemory::remember(const std::string& path, const FileStamp& stamp,
         pending_.push_back({path, stamp, std::move(dir)});
 }
 
+bool AuditMemory::keptSignatureIs(const std::string& signature) {
+    if (!db_.isOpen() || damaged_)
+        return false;
+    sql::Statement kept;
+    if (!kept.prepare(db_, "SELECT value FROM kept WHERE key = 'signature'") ||
+        kept.step() != sql::Statement::Step::Row)
+        return false;
+    return kept.text(0) == signature;
+}
+
 std::optional<KeptAudit> AuditMemory::keptAudit(const std::string& signature, const std::vector<std::string>& sets) {
     if (!db_.isOpen() || damaged_)
         return std::nullopt;
@@ -271,11 +281,17 @@ std::optional<KeptAudit> AuditMemory::keptAudit(const std::string& signature, co
         return std::nullopt;
     KeptAudit audit;
     audit.verdicts.reserve(sets.size());
+    std::unordered_map<std::string, size_t> given; // a set asked for twice gets a copy the second time
     for (const std::string& set : sets) {
+        if (const auto before = given.find(set); before != given.end()) {
+            audit.verdicts.push_back(audit.verdicts[before->second]);
+            continue;
+        }
         const auto found = bySet.find(set);
         if (found == bySet.end())
             return std::nullopt;
-        audit.verdicts.push_back(found->second);
+        given.emplace(set, audit.verdicts.size());
+        audit.verdicts.push_back(std::move(found->second));
     }
     for (size_t from = 0; from < unreadable.size();) {
         const size_t eol = std::min(unreadable.find('\n', from), unreadable.size());

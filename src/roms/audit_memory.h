@@ -76,6 +76,9 @@ public:
     std::optional<ArchiveDirectory> recall(const std::string& path, const FileStamp& stamp) const;
     // Keeps a directory just read, written on save().
     void remember(const std::string& path, const FileStamp& stamp, std::shared_ptr<const ArchiveDirectory> dir);
+    // Whether the kept audit was made when things stood as signature says; cheap, and keptAudit
+    // may still find it unusable.
+    bool keptSignatureIs(const std::string& signature);
     // The kept audit of these sets, if it was made when things stood as signature says.
     std::optional<KeptAudit> keptAudit(const std::string& signature, const std::vector<std::string>& sets);
     // Writes what was remembered since the last save in one transaction, and with an audit,

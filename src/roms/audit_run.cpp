@@ -78,14 +78,19 @@ AuditResults AuditSets(const std::string& cataloguePath, const RompathIndex& rom
     std::exception_ptr loadError;
     std::atomic<bool> filesIn{false};
     std::atomic<bool> abandon{false};
-    std::jthread loader([&] {
-        try {
-            files = catalogue.allFiles(&abandon);
-        } catch (...) {
-            loadError = std::current_exception();
-        }
-        filesIn = true;
-    });
+    const auto startLoading = [&] {
+        abandon = false;
+        filesIn = false;
+        return std::jthread([&] {
+            try {
+                files = catalogue.allFiles(&abandon);
+            } catch (...) {
+                loadError = std::current_exception();
+            }
+            filesIn = true;
+        });
+    };
+    std::jthread loader = startLoading();
     const struct AbandonOnExit {
         std::atomic<bool>& abandon;
         ~AbandonOnExit() { abandon = true; }
@@ -100,13 +105,21 @@ AuditResults AuditSets(const std::string& cataloguePath, const RompathIndex& rom
     if (memory.isOpen()) {
         stamps = stampsOf(rompath);
         signature = auditSignature(cataloguePath, rompath, sets, stamps);
-        if (auto kept = memory.keptAudit(signature, sets)) {
-            results.verdicts = std::move(kept->verdicts);
-            results.unreadable = std::move(kept->unreadable);
-            results.complete = true;
-            if (done)
-                done->store(static_cast<int>(sets.size()));
-            return results;
+        if (memory.keptSignatureIs(signature)) {
+            // The list is not needed unless the kept verdicts fail to read: it stops loading
+            // rather than slow their reading down.
+            abandon = true;
+            loader.join();
+            if (auto kept = memory.keptAudit(signature, sets)) {
+                results.verdicts = std::move(kept->verdicts);
+                results.unreadable = std::move(kept->unreadable);
+                results.complete = true;
+                if (done)
+                    done->store(static_cast<int>(sets.size()));
+                return results;
+            }
+            loadError = nullptr;
+            loader = startLoading();
         }
     }
     RomAudit audit(catalogue, rompath, memory.isOpen() ? &memory : nullptr);
