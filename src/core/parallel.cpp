@@ -4,6 +4,7 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -36,8 +37,12 @@ size_t ForEachInParallel(size_t count, int threads, const std::function<void(siz
     };
     std::vector<std::thread> helpers;
     const size_t helperCount = std::min(count, static_cast<size_t>(std::max(threads, 1))) - (count > 0 ? 1 : 0);
-    for (size_t t = 0; t < helperCount; ++t)
-        helpers.emplace_back(run);
+    try {
+        for (size_t t = 0; t < helperCount; ++t)
+            helpers.emplace_back(run);
+    } catch (const std::system_error&) {
+        // No more threads to be had: those started and this one do the work.
+    }
     run();
     for (std::thread& helper : helpers)
         helper.join();

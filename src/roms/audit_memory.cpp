@@ -27,11 +27,10 @@ CREATE TABLE IF NOT EXISTS directory (
     checksum INTEGER NOT NULL
 ) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS note (
-    set_name TEXT PRIMARY KEY,
-    code INTEGER NOT NULL,
-    size TEXT,
-    why TEXT
-) WITHOUT ROWID;
+    first TEXT PRIMARY KEY,
+    notes TEXT NOT NULL,
+    checksum INTEGER NOT NULL
+);
 CREATE TABLE IF NOT EXISTS kept (key TEXT PRIMARY KEY, value TEXT) WITHOUT ROWID;
 )sql";
 
@@ -52,9 +51,9 @@ private:
     uLong value_ = crc32(0L, Z_NULL, 0);
 };
 
-std::int64_t directoryChecksum(const FileStamp& stamp, bool readable, std::string_view error,
-                               std::string_view entries) {
-    return FieldCrc().add(stamp.size).add(stamp.time).add(readable ? 1 : 0).add(error).add(entries).value();
+std::int64_t directoryChecksum(std::string_view path, const FileStamp& stamp, bool readable,
+                               std::string_view error, std::string_view entries) {
+    return FieldCrc().add(path).add(stamp.size).add(stamp.time).add(readable ? 1 : 0).add(error).add(entries).value();
 }
 
 std::int64_t timeOf(fs::file_time_type time) {
@@ -114,6 +113,67 @@ std::string verdictWord(int code) {
 
 std::string noteText(int code, const std::string& why) {
     return "ROM audit: " + verdictWord(code) + (why.empty() ? "" : "\n" + why);
+}
+
+// The kept audit's notes are kept in chunks of this many sets in name order, each a row: writing
+// a few hundred rows costs a fraction of writing one for every set, and the information box
+// still reads only the chunk that holds its set.
+constexpr size_t kNotesPerChunk = 128;
+
+// A field as its length, a colon and its bytes, so that any byte may be in it.
+void putField(std::string& out, std::string_view field) {
+    out += std::to_string(field.size());
+    out += ':';
+    out += field;
+}
+
+bool takeField(std::string_view& in, std::string_view* field) {
+    const size_t colon = in.find(':');
+    size_t length = 0;
+    if (colon == std::string_view::npos || colon > 10 || !number(in.substr(0, colon), &length) ||
+        length > in.size() - colon - 1)
+        return false;
+    *field = in.substr(colon + 1, length);
+    in.remove_prefix(colon + 1 + length);
+    return true;
+}
+
+void putNote(std::string& out, std::string_view set, const SetVerdict& verdict) {
+    putField(out, set);
+    putField(out, std::to_string(verdict.code));
+    putField(out, verdict.size);
+    putField(out, std::to_string(verdict.why.size()));
+    for (const std::string& line : verdict.why)
+        putField(out, line);
+}
+
+bool takeNote(std::string_view& in, std::string_view* set, SetVerdict* verdict) {
+    std::string_view code, size, lines;
+    size_t count = 0;
+    if (!takeField(in, set) || !takeField(in, &code) || !number(code, &verdict->code) || !takeField(in, &size) ||
+        !takeField(in, &lines) || !number(lines, &count) || count > in.size())
+        return false;
+    if (verdict->code != 0 && verdict->code != 1 && verdict->code != 3 && verdict->code != 4)
+        return false; // not a verdict
+    verdict->size = std::string(size);
+    verdict->why.clear();
+    for (std::string_view line; count > 0; --count) {
+        if (!takeField(in, &line))
+            return false;
+        verdict->why.emplace_back(line);
+    }
+    return true;
+}
+
+std::int64_t chunkChecksum(std::string_view first, std::string_view notes) {
+    return FieldCrc().add(first).add(notes).value();
+}
+
+std::string joinedLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines)
+        (text.empty() ? text : text += '\n') += line;
+    return text;
 }
 
 } // namespace
@@ -207,8 +267,9 @@ void AuditMemory::readyToRecall() {
     while ((step = all.step()) == sql::Statement::Step::Row) {
         Row row{{all.integer(1), all.integer(2)}, all.integer(3) != 0, all.text(4), all.text(5)};
         // A row a cut write left mixed is not trusted: the archive is read again and replaces it.
-        if (directoryChecksum(row.stamp, row.readable, row.error, row.entries) == all.integer(6))
-            rows_[all.text(0)] = std::move(row);
+        const std::string path = all.text(0);
+        if (directoryChecksum(path, row.stamp, row.readable, row.error, row.entries) == all.integer(6))
+            rows_[path] = std::move(row);
     }
     if (step == sql::Statement::Step::Failed) {
         rows_.clear();
@@ -249,10 +310,12 @@ bool AuditMemory::keptSignatureIs(const std::string& signature) {
 std::optional<KeptAudit> AuditMemory::keptAudit(const std::string& signature, const std::vector<std::string>& sets) {
     if (!db_.isOpen() || damaged_)
         return std::nullopt;
-    sql::Statement meta, all;
+    sql::Statement meta, chunks;
     if (!meta.prepare(db_, "SELECT key, value FROM kept") ||
-        !all.prepare(db_, "SELECT set_name, code, size, why FROM note"))
+        !chunks.prepare(db_, "SELECT first, notes, checksum FROM note ORDER BY first")) {
+        broken(db_.error());
         return std::nullopt;
+    }
     std::string keptSignature, unreadable, checksum;
     while (meta.step() == sql::Statement::Step::Row) {
         const std::string key = meta.text(0);
@@ -261,23 +324,28 @@ std::optional<KeptAudit> AuditMemory::keptAudit(const std::string& signature, co
     if (keptSignature.empty() || keptSignature != signature)
         return std::nullopt;
     std::unordered_map<std::string, SetVerdict> bySet;
-    FieldCrc crc;
+    FieldCrc whole;
+    whole.add(keptSignature).add(unreadable);
     sql::Statement::Step step;
-    while ((step = all.step()) == sql::Statement::Step::Row) {
-        SetVerdict verdict{static_cast<int>(all.integer(1)), all.text(2), {}};
-        if (verdict.code != 0 && verdict.code != 1 && verdict.code != 3 && verdict.code != 4)
-            return std::nullopt; // not a verdict: audit again
-        const std::string why = all.text(3);
-        crc.add(all.text(0)).add(verdict.code).add(verdict.size).add(why);
-        for (size_t from = 0; from < why.size();) {
-            const size_t eol = std::min(why.find('\n', from), why.size());
-            verdict.why.push_back(why.substr(from, eol - from));
-            from = eol + 1;
+    while ((step = chunks.step()) == sql::Statement::Step::Row) {
+        const std::string first = chunks.text(0);
+        const std::string notes = chunks.text(1);
+        // A chunk that does not read whole, or one a cut write left from another audit: audit again.
+        if (chunkChecksum(first, notes) != chunks.integer(2))
+            return std::nullopt;
+        whole.add(chunks.integer(2));
+        std::string_view in = notes, set;
+        for (SetVerdict verdict; !in.empty();) {
+            if (!takeNote(in, &set, &verdict))
+                return std::nullopt;
+            bySet[std::string(set)] = std::move(verdict);
         }
-        bySet[all.text(0)] = std::move(verdict);
     }
-    // Notes a cut write left from two audits: audit again.
-    if (step == sql::Statement::Step::Failed || checksum != std::to_string(crc.value()))
+    if (step == sql::Statement::Step::Failed) {
+        broken(db_.error());
+        return std::nullopt;
+    }
+    if (checksum != std::to_string(whole.value()))
         return std::nullopt;
     KeptAudit audit;
     audit.verdicts.reserve(sets.size());
@@ -327,15 +395,20 @@ bool AuditMemory::save(const AuditToKeep* audit) {
         insert_.bindInt(4, p.dir->readable ? 1 : 0);
         insert_.bindText(5, p.dir->error);
         insert_.bindText(6, *entries);
-        insert_.bindInt(7, directoryChecksum(p.stamp, p.dir->readable, p.dir->error, *entries));
+        insert_.bindInt(7, directoryChecksum(p.path, p.stamp, p.dir->readable, p.dir->error, *entries));
         ok = insert_.run();
     }
     if (ok && audit)
         ok = writeKept(*audit);
     ok = ok && db_.exec("COMMIT");
     if (!ok) {
-        problem_ = path_ + " cannot be written: " + db_.error();
+        // Whatever stopped it (a damaged table, a full disk), the next audit starts a fresh file
+        // rather than fail the same way every time.
+        problem_ = path_ + " cannot be written: " + db_.error() + "; the next audit starts it again";
         db_.exec("ROLLBACK");
+        db_.close();
+        std::error_code ec;
+        fs::remove(path_, ec);
         return false;
     }
     pending_.clear();
@@ -344,65 +417,57 @@ bool AuditMemory::save(const AuditToKeep* audit) {
     return true;
 }
 
-// Writes only the notes that changed, so that an audit that found what the last one did writes
+// Writes only the chunks that changed, so that an audit that found what the last one did writes
 // next to nothing.
 bool AuditMemory::writeKept(const AuditToKeep& audit) {
-    struct Old {
-        std::int64_t code;
-        std::string size, why;
-    };
-    std::unordered_map<std::string, Old> old;
+    std::unordered_map<std::string, std::int64_t> old; // first set of a chunk, its checksum
     sql::Statement all, add, drop, meta;
-    if (!all.prepare(db_, "SELECT set_name, code, size, why FROM note") ||
-        !add.prepare(db_, "INSERT OR REPLACE INTO note VALUES (?, ?, ?, ?)") ||
-        !drop.prepare(db_, "DELETE FROM note WHERE set_name = ?") ||
+    if (!all.prepare(db_, "SELECT first, checksum FROM note") ||
+        !add.prepare(db_, "INSERT OR REPLACE INTO note VALUES (?, ?, ?)") ||
+        !drop.prepare(db_, "DELETE FROM note WHERE first = ?") ||
         !meta.prepare(db_, "INSERT OR REPLACE INTO kept VALUES (?, ?)"))
         return false;
     sql::Statement::Step step;
     while ((step = all.step()) == sql::Statement::Step::Row)
-        old[all.text(0)] = {all.integer(1), all.text(2), all.text(3)};
+        old[all.text(0)] = all.integer(1);
     if (step == sql::Statement::Step::Failed)
         return false;
-    // In name order, as the table keeps them: adding rows in key order is what it does fastest.
+    // Each set once, in name order; a set twice in the table has the one verdict.
     std::vector<size_t> order(std::min(audit.sets.size(), audit.verdicts.size()));
     std::iota(order.begin(), order.end(), size_t{0});
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return audit.sets[a] < audit.sets[b]; });
-    std::string why;
-    FieldCrc crc;
-    const std::string* previous = nullptr;
-    for (const size_t i : order) {
-        const std::string& set = audit.sets[i];
-        if (previous && *previous == set)
-            continue; // a set twice in the table has the one verdict
-        previous = &set;
-        const SetVerdict& verdict = audit.verdicts[i];
-        why.clear();
-        for (const std::string& line : verdict.why)
-            (why.empty() ? why : why += '\n') += line;
-        crc.add(set).add(verdict.code).add(verdict.size).add(why);
-        const auto was = old.find(set);
-        const bool same = was != old.end() && was->second.code == verdict.code && was->second.size == verdict.size &&
-                          was->second.why == why;
+    order.erase(std::unique(order.begin(), order.end(),
+                            [&](size_t a, size_t b) { return audit.sets[a] == audit.sets[b]; }),
+                order.end());
+    const std::string unreadable = joinedLines(audit.unreadable);
+    FieldCrc whole;
+    whole.add(audit.signature).add(unreadable);
+    std::string notes;
+    for (size_t start = 0; start < order.size(); start += kNotesPerChunk) {
+        const std::string& first = audit.sets[order[start]];
+        notes.clear();
+        for (size_t k = start; k < std::min(order.size(), start + kNotesPerChunk); ++k)
+            putNote(notes, audit.sets[order[k]], audit.verdicts[order[k]]);
+        const std::int64_t checksum = chunkChecksum(first, notes);
+        whole.add(checksum);
+        const auto was = old.find(first);
+        const bool same = was != old.end() && was->second == checksum;
         if (was != old.end())
             old.erase(was);
         if (same)
             continue;
-        add.bindText(1, set);
-        add.bindInt(2, verdict.code);
-        add.bindText(3, verdict.size);
-        add.bindText(4, why);
+        add.bindText(1, first);
+        add.bindText(2, notes);
+        add.bindInt(3, checksum);
         if (!add.run())
             return false;
     }
-    for (const auto& [set, note] : old) {
-        drop.bindText(1, set);
+    for (const auto& [first, checksum] : old) {
+        drop.bindText(1, first);
         if (!drop.run())
             return false;
     }
-    std::string unreadable;
-    for (const std::string& line : audit.unreadable)
-        unreadable += (unreadable.empty() ? "" : "\n") + line;
-    const std::string checksum = std::to_string(crc.value());
+    const std::string checksum = std::to_string(whole.value());
     const std::pair<const char*, const std::string*> values[] = {
         {"signature", &audit.signature}, {"unreadable", &unreadable}, {"checksum", &checksum}};
     for (const auto& [key, value] : values) {
@@ -419,12 +484,22 @@ std::string AuditWhyFor(const std::string& memoryPath, const std::string& rom) {
     if (!fs::exists(memoryPath, ec))
         return {};
     sql::Db db;
-    sql::Statement note;
-    if (!db.open(memoryPath, true) || !note.prepare(db, "SELECT code, why FROM note WHERE set_name = ? AND code <> 0"))
+    sql::Statement chunk;
+    if (!db.open(memoryPath, true) ||
+        !chunk.prepare(db, "SELECT first, notes, checksum FROM note WHERE first <= ? ORDER BY first DESC LIMIT 1"))
         return {};
-    note.bindText(1, rom);
-    return note.step() == sql::Statement::Step::Row ? noteText(static_cast<int>(note.integer(0)), note.text(1))
-                                                    : std::string();
+    chunk.bindText(1, rom);
+    if (chunk.step() != sql::Statement::Step::Row)
+        return {};
+    const std::string first = chunk.text(0);
+    const std::string notes = chunk.text(1);
+    if (chunkChecksum(first, notes) != chunk.integer(2))
+        return {};
+    std::string_view in = notes, set;
+    for (SetVerdict verdict; !in.empty() && takeNote(in, &set, &verdict);)
+        if (set == rom)
+            return verdict.code == 0 ? std::string() : noteText(verdict.code, joinedLines(verdict.why));
+    return {};
 }
 
 } // namespace zarn

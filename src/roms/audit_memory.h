@@ -18,7 +18,7 @@ namespace zarn {
 // catalogue.
 inline constexpr const char* kAuditMemoryFileName = "zarn_audit.sqlite";
 // Raised whenever a table changes; a file of another version is started again.
-inline constexpr int kAuditMemoryVersion = 2;
+inline constexpr int kAuditMemoryVersion = 3;
 
 // How a file or set folder stood when its directory was read. For a folder the size and time
 // stand for all the files in it, so that rewriting one of them changes the stamp.

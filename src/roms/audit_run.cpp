@@ -129,6 +129,8 @@ AuditResults AuditSets(const std::string& cataloguePath, const RompathIndex& rom
     const int threads = WorkerThreads();
     ForEachInParallel(sets.size(), threads, [&](size_t i) { audit.readAhead(sets[i]); },
                       [&] { return filesIn.load() || stopped(); });
+    if (stopped())
+        abandon = true; // no set is judged now: the list is not waited for
     loader.join();
     if (loadError)
         std::rethrow_exception(loadError);
@@ -217,8 +219,13 @@ bool RunRomAudit(GameTable& table, const std::string& executable, Catalogue& cat
     std::atomic<bool> finished{false};
     AuditResults results;
     view.begin(static_cast<int>(sets.size()));
+    std::exception_ptr failure;
     std::thread worker([&] {
-        results = AuditSets(catalogue.path(), rompath, sets, &done, &stop, ctx.dataFilePath(kAuditMemoryFileName));
+        try {
+            results = AuditSets(catalogue.path(), rompath, sets, &done, &stop, ctx.dataFilePath(kAuditMemoryFileName));
+        } catch (...) {
+            failure = std::current_exception(); // shown by the window, once the worker is gone
+        }
         finished = true;
     });
     while (!finished) {
@@ -230,6 +237,8 @@ bool RunRomAudit(GameTable& table, const std::string& executable, Catalogue& cat
     }
     worker.join();
     view.end();
+    if (failure)
+        std::rethrow_exception(failure);
     if (!results.complete) {
         ui.appendConsoleLine("ROM audit cancelled; the table is unchanged");
         return false;

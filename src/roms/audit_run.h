@@ -27,12 +27,13 @@ public:
     virtual void end() = 0;
 };
 
-// Audits the sets in order with a catalogue of their own, counting each set done in *done and
-// stopping early when *stop is set. Safe to run on a thread other than the user interface's. With
+// Audits the sets with a catalogue of its own, on as many threads as the machine has cores, counting
+// each set judged in *done and stopping early when *stop is set; the verdicts keep the sets' order.
+// Safe to run on a thread other than the user interface's. With
 // a memory path, directories remembered there are not read again, those read are kept there, and
 // a complete audit leaves its reasons there for AuditWhyFor.
 struct AuditResults {
-    std::vector<SetVerdict> verdicts; // one per set, fewer when stopped
+    std::vector<SetVerdict> verdicts; // one per set, fewer when stopped (the first ones)
     std::vector<std::string> unreadable;
     bool complete = false;
     int reads = 0;           // archives and folders read rather than recalled

@@ -302,7 +302,8 @@ SetVerdict RomAudit::audit(const std::string& set) {
             looked += (looked.empty() ? "" : ", ") + place.location->path;
             for (const std::string& name : {disk.name, disk.merge}) {
                 const std::string path = place.location->path + "/" + name + ".chd";
-                if (name.empty() || state != FileState::Missing || !std::filesystem::exists(path))
+                std::error_code ec;
+                if (name.empty() || state != FileState::Missing || !std::filesystem::exists(path, ec))
                     continue;
                 const auto sha1 = ReadChdSha1(path);
                 if (noDump) {

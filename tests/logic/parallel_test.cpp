@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 using namespace zarn;
@@ -29,6 +31,10 @@ TEST(ForEachInParallel, StoppedItHandsOutAPrefixAndDoesAllOfIt) {
             times[i].fetch_add(1);
             if (i == 500)
                 stop = true;
+            // Later indices wait for the stop, so that however the threads are scheduled, each
+            // takes at most one index after it.
+            while (i > 500 && !stop.load())
+                std::this_thread::yield();
         },
         [&] { return stop.load(); });
     EXPECT_GT(handedOut, 500u);
@@ -39,10 +45,20 @@ TEST(ForEachInParallel, StoppedItHandsOutAPrefixAndDoesAllOfIt) {
 
 TEST(ForEachInParallel, TheFirstFailureStopsTheRestAndIsThrownToTheCaller) {
     std::atomic<int> done{0};
+    std::atomic<bool> thrown{false};
     EXPECT_THROW(ForEachInParallel(100000, 4,
                                    [&](size_t i) {
-                                       if (i == 10)
+                                       if (i == 10) {
+                                           thrown = true;
                                            throw std::runtime_error("index 10 failed");
+                                       }
+                                       // Later indices wait for the failure and then take their
+                                       // time, so that the failing thread is seen to stop the rest
+                                       // however it is scheduled.
+                                       while (i > 10 && !thrown.load())
+                                           std::this_thread::yield();
+                                       if (i > 10)
+                                           std::this_thread::sleep_for(std::chrono::milliseconds(1));
                                        done.fetch_add(1);
                                    }),
                  std::runtime_error);

@@ -486,19 +486,21 @@ TEST(AuditMemory, DamagedMemoryIsReadPastAndStartedAgain) {
         {"a table of another shape", [&](MemoryFixture& f) {
              sqlite(f, "DROP TABLE directory; CREATE TABLE directory (path TEXT)");
          }, 4},
+        {"the notes' table of another shape", [&](MemoryFixture& f) {
+             sqlite(f, "DROP TABLE note; CREATE TABLE note (first TEXT)");
+         }, 4},
         {"one directory garbled", [&](MemoryFixture& f) {
              sqlite(f, "UPDATE directory SET entries = 'a.bin\tlots\t\n' WHERE path LIKE '%parent.zip';"
                        "DELETE FROM kept");
          }, 1},
-        {"a kept verdict garbled", [&](MemoryFixture& f) { sqlite(f, "UPDATE note SET code = 99"); }, 0},
+        {"a kept verdict garbled", [&](MemoryFixture& f) {
+             sqlite(f, "UPDATE note SET notes = replace(notes, '1:0', '2:99')");
+         }, 0},
         // What a power cut during a save may leave: rows that read well but belong to other writes.
         {"a directory row holding another archive's files", [&](MemoryFixture& f) {
              sqlite(f, "UPDATE directory SET entries = (SELECT entries FROM directory WHERE path LIKE '%clone.7z') "
                        "WHERE path LIKE '%parent.zip'; DELETE FROM kept WHERE key = 'signature'");
          }, 1},
-        {"a kept verdict from another audit", [&](MemoryFixture& f) {
-             sqlite(f, "UPDATE note SET code = 4, why = 'none of its own files found' WHERE set_name = 'parent'");
-         }, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -512,6 +514,29 @@ TEST(AuditMemory, DamagedMemoryIsReadPastAndStartedAgain) {
         EXPECT_EQ(next.reads, 0) << next.memoryProblem;
         EXPECT_EQ(codesOf(next), good);
     }
+}
+
+// A power cut while a save is written may leave the last audit's description beside notes of the
+// audit before: those notes never stand for the last audit.
+TEST(AuditMemory, NotesLeftFromAnEarlierAuditAreNotTaken) {
+    MemoryFixture f;
+    auto sqlite = [&](const std::string& statement) {
+        sql::Db db;
+        ASSERT_TRUE(db.open(f.memory, false));
+        ASSERT_TRUE(db.exec(statement.c_str())) << db.error();
+    };
+    ASSERT_EQ(codesOf(f.run()), (std::vector<int>{0, 0, 0, 0}));
+    sqlite("CREATE TABLE earlier AS SELECT * FROM note");
+    std::filesystem::remove(f.roms + "parent.zip");
+    RompathIndex without;
+    ASSERT_TRUE(without.addFolder(f.roms, nullptr));
+    const auto run = [&] { return AuditSets(f.catalogue.path(), without, f.sets, nullptr, nullptr, f.memory); };
+    const std::vector<int> now = codesOf(run());
+    ASSERT_EQ(now, (std::vector<int>{4, 1, 0, 0}));
+    sqlite("DELETE FROM note; INSERT INTO note SELECT * FROM earlier");
+    const AuditResults mixed = run();
+    EXPECT_EQ(codesOf(mixed), now);
+    EXPECT_EQ(mixed.reads, 0); // judged again from the remembered directories
 }
 
 // Many sets judged on several threads at once, sharing archives (a clone and its parent's), say
