@@ -278,8 +278,8 @@ void AuditMemory::readyToRecall() {
 }
 
 std::optional<ArchiveDirectory> AuditMemory::recall(const std::string& path, const FileStamp& stamp) const {
-    if (!loaded_ || damaged_ || !stamp.known())
-        return std::nullopt;
+    if (!loaded_ || !stamp.known())
+        return std::nullopt; // a damaged memory loaded nothing
     const auto row = rows_.find(path);
     if (row == rows_.end() || row->second.stamp != stamp)
         return std::nullopt;
@@ -412,8 +412,6 @@ bool AuditMemory::save(const AuditToKeep* audit) {
         return false;
     }
     pending_.clear();
-    rows_.clear();
-    loaded_ = false;
     return true;
 }
 

@@ -82,7 +82,7 @@ public:
     // The kept audit of these sets, if it was made when things stood as signature says.
     std::optional<KeptAudit> keptAudit(const std::string& signature, const std::vector<std::string>& sets);
     // Writes what was remembered since the last save in one transaction, and with an audit,
-    // replaces the kept audit by it.
+    // replaces the kept audit by it. recall() may go on on other threads meanwhile.
     bool save(const AuditToKeep* audit = nullptr);
 
 private:

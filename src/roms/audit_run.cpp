@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <future>
 #include <thread>
 #include <unordered_map>
 
@@ -131,6 +132,12 @@ AuditResults AuditSets(const std::string& cataloguePath, const RompathIndex& rom
                       [&] { return filesIn.load() || stopped(); });
     if (stopped())
         abandon = true; // no set is judged now: the list is not waited for
+    // The directories read so far are written while the sets are judged.
+    std::future<bool> written;
+    if (memory.isOpen()) {
+        audit.rememberWhatWasRead();
+        written = std::async(std::launch::async, [&memory] { return memory.save(); });
+    }
     loader.join();
     if (loadError)
         std::rethrow_exception(loadError);
@@ -150,6 +157,7 @@ AuditResults AuditSets(const std::string& cataloguePath, const RompathIndex& rom
     results.reads = audit.reads();
     if (memory.isOpen()) {
         // A stopped audit still keeps the directories it read; only a complete one its reasons.
+        written.get();
         audit.rememberWhatWasRead();
         const AuditToKeep kept{signature, sets, results.verdicts, results.unreadable};
         memory.save(results.complete ? &kept : nullptr);

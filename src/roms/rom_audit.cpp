@@ -132,9 +132,11 @@ std::vector<RomAudit::Place> RomAudit::places(const std::vector<std::string>& se
 void RomAudit::rememberWhatWasRead() {
     if (!memory_)
         return;
-    for (const Slot& slot : slots_)
-        if (slot.fromDisk)
+    for (Slot& slot : slots_)
+        if (slot.fromDisk && !slot.handedOver) {
             memory_->remember(slot.location->path, slot.stamp, slot.dir);
+            slot.handedOver = true;
+        }
 }
 
 std::vector<std::string> RomAudit::unreadable() const {

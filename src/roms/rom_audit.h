@@ -39,7 +39,8 @@ public:
     // Stamps already taken of the rompath's places, in its name order, so that each is looked at
     // once.
     void useStamps(const std::vector<FileStamp>* stamps) { stamps_ = stamps; }
-    // Hands the memory every directory read rather than recalled, to keep on its next save.
+    // Hands the memory every directory read rather than recalled and not handed over before, to
+    // keep on its next save. Not while audits run.
     void rememberWhatWasRead();
     // One line for each archive or folder that could not be read, naming it and the reason, in
     // the order of their names.
@@ -55,6 +56,7 @@ private:
         std::shared_ptr<const ArchiveDirectory> dir;
         FileStamp stamp;
         bool fromDisk = false;
+        bool handedOver = false; // to the memory
     };
     struct Place {
         const SetLocation* location;
