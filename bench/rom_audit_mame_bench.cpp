@@ -143,14 +143,16 @@ int main() {
     const int archives = writeRompath(catalogue, sets, roms);
     // The rompath reaches the disk before anything is timed, as a collection has long since.
     ::sync();
-    // The rompath reaches the disk before anything is timed, as a collection has long since.
-    ::sync();
     bench::reportValue("rom_audit_mame_sets", static_cast<double>(sets.size()), "sets");
     bench::reportValue("rom_audit_mame_archives", archives, "archives");
 
-    RompathIndex rompath;
-    rompath.addFolder(roms, nullptr);
     const std::string memory = folder + kAuditMemoryFileName;
+    // As the command does it: the rompath folder listed, then every set audited.
+    const auto audit = [&] {
+        RompathIndex rompath;
+        rompath.addFolder(roms, nullptr);
+        return AuditSets(cataloguePath, rompath, sets, nullptr, nullptr, memory);
+    };
     // The full audit three times, each with nothing remembered, and the middle time kept: a single
     // run on a shared machine can be off by a quarter either way.
     AuditResults first;
@@ -158,14 +160,13 @@ int main() {
     for (int run = 0; run < 3; ++run) {
         fs::remove(memory);
         fullTimes.push_back(
-            secondsOf([&] { first = AuditSets(cataloguePath, rompath, sets, nullptr, nullptr, memory); }));
+            secondsOf([&] { first = audit(); }));
     }
     std::sort(fullTimes.begin(), fullTimes.end());
     const double full = fullTimes[1];
     std::printf("bench note: full audits took %.3f, %.3f and %.3f s\n", fullTimes[0], fullTimes[1], fullTimes[2]);
     AuditResults again;
-    const double repeated =
-        secondsOf([&] { again = AuditSets(cataloguePath, rompath, sets, nullptr, nullptr, memory); });
+    const double repeated = secondsOf([&] { again = audit(); });
     if (!first.complete || first.reads < archives || again.reads != 0) {
         std::fprintf(stderr, "audit read %d then %d of %d archives\n", first.reads, again.reads, archives);
         return 1;
@@ -173,8 +174,7 @@ int main() {
     // As after a refresh: the catalogue is new, every directory is remembered.
     fs::last_write_time(cataloguePath, fs::last_write_time(cataloguePath) + std::chrono::seconds(1));
     AuditResults recalled;
-    const double fromMemory =
-        secondsOf([&] { recalled = AuditSets(cataloguePath, rompath, sets, nullptr, nullptr, memory); });
+    const double fromMemory = secondsOf([&] { recalled = audit(); });
     if (recalled.reads != 0) {
         std::fprintf(stderr, "the audit after a new catalogue read %d archives\n", recalled.reads);
         return 1;

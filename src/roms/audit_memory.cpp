@@ -2,6 +2,10 @@
 
 #include <zlib.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -179,12 +183,21 @@ std::string joinedLines(const std::vector<std::string>& lines) {
 } // namespace
 
 FileStamp StampOfFile(const std::string& path) {
+#ifndef _WIN32
+    // One look at the file rather than two: a rompath has tens of thousands.
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return {};
+    return {static_cast<std::int64_t>(st.st_size),
+            static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+#else
     std::error_code sizeError, timeError;
     const auto size = fs::file_size(path, sizeError);
     const auto time = fs::last_write_time(path, timeError);
     if (sizeError || timeError)
         return {};
     return {static_cast<std::int64_t>(size), timeOf(time)};
+#endif
 }
 
 FileStamp StampOfFolder(const std::string& path) {
