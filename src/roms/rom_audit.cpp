@@ -161,6 +161,16 @@ void RomAudit::useFiles(std::vector<MachineFiles> machines) {
         if (const auto slot = slotOf_.find(machines_[i].name); slot != slotOf_.end())
             slotOfMachine_[i] = slot->second;
     }
+    // Every machine's devices by number, those the list knows, so that no set looks them up by name.
+    deviceStart_.assign(machines_.size() + 1, 0);
+    deviceList_.clear();
+    for (size_t i = 0; i < machines_.size(); ++i) {
+        deviceStart_[i] = deviceList_.size();
+        for (const std::string& device : machines_[i].deviceRefs)
+            if (const auto found = byName_.find(device); found != byName_.end())
+                deviceList_.push_back(found->second);
+    }
+    deviceStart_[machines_.size()] = deviceList_.size();
     loaded_ = true;
 }
 
@@ -195,20 +205,20 @@ std::vector<std::string> RomAudit::parentChain(const MachineFiles& machine) {
 
 // Every device a machine holds that the list knows, devices' own devices included, each once.
 std::vector<const MachineFiles*> RomAudit::devicesOf(const MachineFiles& machine) {
+    const size_t self = static_cast<size_t>(&machine - machines_.data());
     std::vector<const MachineFiles*> devices;
-    std::vector<const std::string*> seen{&machine.name};
-    std::vector<const MachineFiles*> pending{&machine};
+    std::vector<size_t> seen{self};
+    std::vector<size_t> pending{self};
     while (!pending.empty()) {
-        const MachineFiles* holder = pending.back();
+        const size_t holder = pending.back();
         pending.pop_back();
-        for (const std::string& device : holder->deviceRefs) {
-            if (seenBefore(seen, device))
+        for (size_t k = deviceStart_[holder]; k < deviceStart_[holder + 1]; ++k) {
+            const size_t device = deviceList_[k];
+            if (std::find(seen.begin(), seen.end(), device) != seen.end())
                 continue;
-            seen.push_back(&device);
-            if (const MachineFiles* facts = files(device)) {
-                devices.push_back(facts);
-                pending.push_back(facts);
-            }
+            seen.push_back(device);
+            devices.push_back(&machines_[device]);
+            pending.push_back(device);
         }
     }
     return devices;

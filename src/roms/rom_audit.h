@@ -81,6 +81,8 @@ private:
     std::unordered_map<std::string, size_t> byName_;
     static constexpr size_t kNoSlot = static_cast<size_t>(-1);
     std::vector<size_t> slotOfMachine_; // by machine, the slot of its own place or kNoSlot
+    std::vector<size_t> deviceStart_;   // by machine, where its devices start in deviceList_
+    std::vector<size_t> deviceList_;    // the machines' devices, as machine numbers
     const RompathIndex& rompath_;
     AuditMemory* memory_;
     const std::vector<FileStamp>* stamps_ = nullptr;
