@@ -72,10 +72,13 @@ AuditResults AuditSets(const std::string& cataloguePath, const RompathIndex& rom
                        const std::string& memoryPath) {
     AuditResults results;
     Catalogue catalogue(cataloguePath);
-    // The list's files load on a thread of their own from the start, while the rompath is looked
-    // at and the sets' archives are read; the catalogue is used by that thread alone. Leaving
-    // early abandons the load.
-    std::vector<MachineFiles> files;
+    AuditMemory memory;
+    if (!memoryPath.empty())
+        memory.open(memoryPath);
+    RomAudit audit(catalogue, rompath, memory.isOpen() ? &memory : nullptr);
+    // The list's files load (and are indexed) on a thread of their own from the start, while the
+    // rompath is looked at and the sets' archives are read; the catalogue is used by that thread
+    // alone. Leaving early abandons the load.
     std::exception_ptr loadError;
     std::atomic<bool> filesIn{false};
     std::atomic<bool> abandon{false};
@@ -84,7 +87,7 @@ AuditResults AuditSets(const std::string& cataloguePath, const RompathIndex& rom
         filesIn = false;
         return std::jthread([&] {
             try {
-                files = catalogue.allFiles(&abandon);
+                audit.useFiles(catalogue.allFiles(&abandon));
             } catch (...) {
                 loadError = std::current_exception();
             }
@@ -98,9 +101,6 @@ AuditResults AuditSets(const std::string& cataloguePath, const RompathIndex& rom
     } abandonOnExit{abandon};
 
     std::vector<FileStamp> stamps;
-    AuditMemory memory;
-    if (!memoryPath.empty())
-        memory.open(memoryPath);
     // Nothing changed since the last complete audit: its verdicts stand, and no archive is read.
     std::string signature;
     if (memory.isOpen()) {
@@ -122,10 +122,9 @@ AuditResults AuditSets(const std::string& cataloguePath, const RompathIndex& rom
             loadError = nullptr;
             loader = startLoading();
         }
-    }
-    RomAudit audit(catalogue, rompath, memory.isOpen() ? &memory : nullptr);
-    if (!stamps.empty())
+        memory.readyToRecall();
         audit.useStamps(&stamps);
+    }
     const auto stopped = [stop] { return stop && stop->load(); };
     const int threads = WorkerThreads();
     ForEachInParallel(sets.size(), threads, [&](size_t i) { audit.readAhead(sets[i]); },
@@ -141,7 +140,6 @@ AuditResults AuditSets(const std::string& cataloguePath, const RompathIndex& rom
     loader.join();
     if (loadError)
         std::rethrow_exception(loadError);
-    audit.useFiles(std::move(files));
     results.verdicts.resize(sets.size());
     const size_t judged = ForEachInParallel(
         sets.size(), threads,

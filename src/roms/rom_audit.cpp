@@ -79,8 +79,6 @@ RomAudit::RomAudit(Catalogue& catalogue, const RompathIndex& rompath, AuditMemor
         slots_[i].location = &location;
         slotOf_.emplace(name, i++);
     });
-    if (memory_)
-        memory_->readyToRecall();
 }
 
 void RomAudit::read(Slot& slot) {

@@ -25,6 +25,8 @@ class Catalogue;
 // with a memory, not at all when it is remembered from an earlier audit and the file is unchanged.
 class RomAudit {
 public:
+    // With a memory, directories are recalled from it once it is ready to recall, and handed to
+    // it by rememberWhatWasRead().
     RomAudit(Catalogue& catalogue, const RompathIndex& rompath, AuditMemory* memory = nullptr);
 
     // Judges one set. Safe to call from several threads at once, once the list's files are in.
@@ -34,7 +36,8 @@ public:
     void readAhead(const std::string& set);
 
     // The whole list's files, when they were read beforehand (on another thread, say); otherwise
-    // the first audit reads them from the catalogue. Call before any audit.
+    // the first audit reads them from the catalogue. Call before any audit; readAhead() may run
+    // meanwhile.
     void useFiles(std::vector<MachineFiles> machines);
     // Stamps already taken of the rompath's places, in its name order, so that each is looked at
     // once.
