@@ -132,8 +132,10 @@ AuditResults AuditSets(const std::string& cataloguePath, const RompathIndex& rom
     if (stopped())
         abandon = true; // no set is judged now: the list is not waited for
     // The directories read so far are written while the sets are judged.
+    // Asked once: while the first save runs, it may be starting a damaged memory again.
+    const bool remembering = memory.isOpen();
     std::future<bool> written;
-    if (memory.isOpen()) {
+    if (remembering) {
         audit.rememberWhatWasRead();
         written = std::async(std::launch::async, [&memory] { return memory.save(); });
     }
@@ -153,7 +155,7 @@ AuditResults AuditSets(const std::string& cataloguePath, const RompathIndex& rom
     results.unreadable = audit.unreadable();
     results.complete = judged == sets.size();
     results.reads = audit.reads();
-    if (memory.isOpen()) {
+    if (remembering) {
         // A stopped audit still keeps the directories it read; only a complete one its reasons.
         written.get();
         audit.rememberWhatWasRead();

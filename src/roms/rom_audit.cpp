@@ -137,11 +137,29 @@ void RomAudit::rememberWhatWasRead() {
         }
 }
 
+namespace {
+
+std::string cannotBeRead(const SetLocation& location, const ArchiveDirectory& dir) {
+    return location.path + " cannot be read: " + dir.error;
+}
+
+} // namespace
+
 std::vector<std::string> RomAudit::unreadable() const {
     std::vector<std::string> lines;
     for (const Slot& slot : slots_)
         if (slot.dir && !slot.dir->readable)
-            lines.push_back(slot.location->path + " cannot be read: " + slot.dir->error);
+            lines.push_back(cannotBeRead(*slot.location, *slot.dir));
+    return lines;
+}
+
+// Why these sets' own archives, those there are, could not be read: a set found absent because
+// its archive is damaged says so.
+std::vector<std::string> RomAudit::unreadableAmong(const std::vector<std::string>& sets) {
+    std::vector<std::string> lines;
+    for (const std::string& set : sets)
+        if (Slot* slot = slotOf(set); slot && !placeIn(*slot))
+            lines.push_back(cannotBeRead(*slot->location, *slot->dir));
     return lines;
 }
 
@@ -338,11 +356,16 @@ SetVerdict RomAudit::audit(const std::string& set) {
     if (counts.notFound()) {
         verdict.code = 4;
         verdict.why = {"none of its own files found (looked for " + whereText(own) + ")"};
+        for (std::string& line : unreadableAmong(own))
+            verdict.why.push_back(std::move(line));
         return verdict;
     }
     verdict.code = counts.wrong ? 1 : (counts.best || counts.required == 0) ? 3 : 0;
     if (verdict.code == 0)
         verdict.why.clear();
+    else if (verdict.code == 1)
+        for (std::string& line : unreadableAmong(own))
+            verdict.why.push_back(std::move(line));
     else if (verdict.code == 3 && verdict.why.empty())
         verdict.why.push_back("needs no ROM file");
     // Its own place was read for the own files above, and its stamp taken with it.

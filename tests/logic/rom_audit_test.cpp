@@ -176,7 +176,13 @@ TEST(RomAudit, VerdictsFollowMamesRules) {
          },
          "parent", 1, "wrong CRC"},
         {"corrupt archive counts as absent", [](Fixture& f) { f.dir.write("roms/parent.zip", "PK\3\4 broken"); },
-         "parent", 4, ""},
+         "parent", 4, "parent.zip cannot be read: "},
+        {"split clone whose parent's archive is damaged",
+         [](Fixture& f) {
+             f.zip("clone", filesOf({kC}));
+             f.dir.write("roms/parent.zip", "PK\3\4 broken");
+         },
+         "clone", 1, "parent.zip cannot be read: "},
         {"empty archive",
          [](Fixture& f) { f.zip("parent", {}); }, "parent", 4, ""},
         {"file renamed, found by its CRC", [](Fixture& f) { f.zip("parent", {{"A.BIN", content("a.bin", 16)},
@@ -233,8 +239,13 @@ TEST(RomAudit, UnreadableArchiveIsNamed) {
     RompathIndex rompath;
     ASSERT_TRUE(rompath.addFolder(f.roms, nullptr));
     RomAudit audit(f.catalogue, rompath);
-    EXPECT_EQ(audit.audit("parent").code, 4);
-    EXPECT_EQ(audit.audit("clone").code, 4);
+    // Each set found absent because of it says so among its reasons.
+    for (const std::string set : {"parent", "clone"}) {
+        const SetVerdict verdict = audit.audit(set);
+        EXPECT_EQ(verdict.code, 4) << set;
+        EXPECT_NE(joinedWhy(verdict).find(f.roms + "parent.7z cannot be read: "), std::string::npos)
+            << set << ": " << joinedWhy(verdict);
+    }
     ASSERT_EQ(audit.unreadable().size(), 1u); // read once, named once
     EXPECT_NE(audit.unreadable()[0].find(f.roms + "parent.7z cannot be read: "), std::string::npos);
 }
