@@ -131,8 +131,8 @@ AuditResults AuditSets(const std::string& cataloguePath, const RompathIndex& rom
                       [&] { return filesIn.load() || stopped(); });
     if (stopped())
         abandon = true; // no set is judged now: the list is not waited for
-    // The directories read so far are written while the sets are judged.
-    // Asked once: while the first save runs, it may be starting a damaged memory again.
+    // The directories read so far are written while the sets are judged. Whether the memory is
+    // in use is asked once: while that save runs, it may be starting a damaged memory again.
     const bool remembering = memory.isOpen();
     std::future<bool> written;
     if (remembering) {

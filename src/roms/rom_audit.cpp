@@ -119,11 +119,19 @@ std::optional<RomAudit::Place> RomAudit::placeIn(Slot& slot) {
 
 void RomAudit::readAhead(const std::string& set) { placeOf(set); }
 
-std::vector<RomAudit::Place> RomAudit::places(const std::vector<std::string>& sets) {
+// The readable places of these sets; those that are there but cannot be read go to unreadable.
+std::vector<RomAudit::Place> RomAudit::places(const std::vector<std::string>& sets,
+                                              std::vector<const Slot*>* unreadable) {
     std::vector<Place> found;
-    for (const std::string& set : sets)
-        if (const auto place = placeOf(set))
+    for (const std::string& set : sets) {
+        Slot* slot = slotOf(set);
+        if (!slot)
+            continue;
+        if (const auto place = placeIn(*slot))
             found.push_back(*place);
+        else
+            unreadable->push_back(slot);
+    }
     return found;
 }
 
@@ -153,15 +161,6 @@ std::vector<std::string> RomAudit::unreadable() const {
     return lines;
 }
 
-// Why these sets' own archives, those there are, could not be read: a set found absent because
-// its archive is damaged says so.
-std::vector<std::string> RomAudit::unreadableAmong(const std::vector<std::string>& sets) {
-    std::vector<std::string> lines;
-    for (const std::string& set : sets)
-        if (Slot* slot = slotOf(set); slot && !placeIn(*slot))
-            lines.push_back(cannotBeRead(*slot->location, *slot->dir));
-    return lines;
-}
 
 int RomAudit::reads() const {
     return static_cast<int>(std::count_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.fromDisk; }));
@@ -257,7 +256,13 @@ SetVerdict RomAudit::audit(const std::string& set) {
     std::vector<std::string> own{set};
     for (std::string& parent : parentChain(*machine))
         own.push_back(std::move(parent));
-    const std::vector<Place> ownPlaces = places(own);
+    std::vector<const Slot*> ownUnreadable;
+    const std::vector<Place> ownPlaces = places(own, &ownUnreadable);
+    // A set found absent or bad because its archive (or its parent's) is damaged says so.
+    const auto nameUnreadable = [&] {
+        for (const Slot* slot : ownUnreadable)
+            verdict.why.push_back(cannotBeRead(*slot->location, *slot->dir));
+    };
     Counts counts;
 
     // device: the device whose ROM it is, looked in before the set's own places; null for the set's own.
@@ -356,16 +361,14 @@ SetVerdict RomAudit::audit(const std::string& set) {
     if (counts.notFound()) {
         verdict.code = 4;
         verdict.why = {"none of its own files found (looked for " + whereText(own) + ")"};
-        for (std::string& line : unreadableAmong(own))
-            verdict.why.push_back(std::move(line));
+        nameUnreadable();
         return verdict;
     }
     verdict.code = counts.wrong ? 1 : (counts.best || counts.required == 0) ? 3 : 0;
     if (verdict.code == 0)
         verdict.why.clear();
     else if (verdict.code == 1)
-        for (std::string& line : unreadableAmong(own))
-            verdict.why.push_back(std::move(line));
+        nameUnreadable();
     else if (verdict.code == 3 && verdict.why.empty())
         verdict.why.push_back("needs no ROM file");
     // Its own place was read for the own files above, and its stamp taken with it.

@@ -69,8 +69,7 @@ private:
     std::optional<Place> placeOf(const std::string& set);
     std::optional<Place> placeOf(const MachineFiles& machine);
     std::optional<Place> placeIn(Slot& slot);
-    std::vector<Place> places(const std::vector<std::string>& sets);
-    std::vector<std::string> unreadableAmong(const std::vector<std::string>& sets);
+    std::vector<Place> places(const std::vector<std::string>& sets, std::vector<const Slot*>* unreadable);
     std::vector<const MachineFiles*> devicesOf(const MachineFiles& machine);
     std::vector<std::string> parentChain(const MachineFiles& machine);
     const MachineFiles* files(const std::string& name);
