@@ -3,7 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <fcntl.h>
+#include <memory>
 #include <unistd.h>
 #include <sys/stat.h>
 
@@ -51,22 +52,65 @@ EntryKind entryKind(const std::string& path, int* errorNumber) {
             *errorNumber = errno;
         return EntryKind::Missing;
     }
-    return S_ISDIR(st.st_mode) ? EntryKind::Folder : EntryKind::File;
+    if (S_ISDIR(st.st_mode))
+        return EntryKind::Folder;
+    return S_ISREG(st.st_mode) ? EntryKind::File : EntryKind::Special;
+}
+
+std::FILE* openRegularFile(const std::string& path) {
+#ifdef _WIN32
+    if (entryKind(path) == EntryKind::Folder) {
+        errno = EISDIR;
+        return nullptr;
+    }
+    return std::fopen(path.c_str(), "rb");
+#else
+    // O_NONBLOCK makes opening a FIFO return at once instead of waiting for a writer; the mode is
+    // checked on the open descriptor, so the file cannot be swapped between check and read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        ::close(fd);
+        errno = error;
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (!file) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+    }
+    return file;
+#endif
+}
+
+std::string openFailureText(const std::string& path, int errorNumber) {
+    if (errorNumber == EISDIR)
+        return path + " is a directory";
+    if (errorNumber == EINVAL)
+        return path + " is not a regular file";
+    return systemErrorText(errorNumber) + ": " + path;
 }
 
 bool readWholeFile(const std::string& path, std::string& data) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(openRegularFile(path), &std::fclose);
+    if (!file)
         return false;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0)
-        return false;
-    in.seekg(0);
-    data.resize(static_cast<size_t>(size));
-    in.read(data.data(), size);
-    data.resize(static_cast<size_t>(in.gcount()));
-    return !in.bad();
+    data.clear();
+#ifndef _WIN32
+    struct stat st {};
+    if (::fstat(::fileno(file.get()), &st) == 0 && st.st_size > 0)
+        data.reserve(static_cast<size_t>(st.st_size));
+#endif
+    char block[1 << 16];
+    size_t got = 0;
+    while ((got = std::fread(block, 1, sizeof block, file.get())) > 0)
+        data.append(block, got);
+    return std::ferror(file.get()) == 0;
 }
 
 bool writeFileAtomically(const std::string& path, std::string_view data) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -22,11 +23,21 @@ std::string withTrailingSeparator(std::string_view folder);
 // The system's wording for an errno value, e.g. "No such file or directory".
 std::string systemErrorText(int errorNumber);
 
-enum class EntryKind { Missing, File, Folder };
-// What a path names. When it cannot be examined, Missing and *errorNumber is set.
+// Special stands for anything that is neither a regular file nor a folder (a FIFO, a device, a
+// socket): opening one to read may block for ever, so no data file is ever read from it.
+enum class EntryKind { Missing, File, Folder, Special };
+// What a path names (links followed). When it cannot be examined, Missing and *errorNumber is set.
 EntryKind entryKind(const std::string& path, int* errorNumber = nullptr);
 
-// Reads a whole file as bytes; false when it cannot be opened or read.
+// Opens path for reading in binary mode only when it is a regular file, without ever blocking
+// on a FIFO or device of that name. Null otherwise, with errno set (EISDIR for a folder, EINVAL
+// for anything else that is not a regular file).
+std::FILE* openRegularFile(const std::string& path);
+// The text for a path that openRegularFile refused, naming it, e.g. "x.dat is not a regular file".
+std::string openFailureText(const std::string& path, int errorNumber);
+
+// Reads a whole regular file as bytes; false when it cannot be opened or read, or is no regular
+// file.
 bool readWholeFile(const std::string& path, std::string& data);
 
 // Writes data to a temporary file beside path and renames it over path, so the old file stays

@@ -167,6 +167,9 @@ void TSettingsFrm::SOkBtnClick() {
     case zarn::EntryKind::Folder:
         showMessage(executable + " is a directory");
         return;
+    case zarn::EntryKind::Special:
+        showMessage(executable + " is not a regular file");
+        return;
     case zarn::EntryKind::File:
         break;
     }
