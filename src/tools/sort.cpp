@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numeric>
+#include <optional>
 #include <string>
 
 namespace zarn {
@@ -99,9 +100,68 @@ uint64_t prefixOf(std::string_view text) {
     return p;
 }
 
-Key makeKey(std::string_view cell, const SortLocale& locale) {
+// Columns whose texts carry a value that the per-cell rules would read as text.
+enum class ValueColumn { None, Size, Year };
+
+ValueColumn valueColumnOf(int column) {
+    if (column == ColumnIndex("RomSize"))
+        return ValueColumn::Size;
+    if (column == ColumnIndex("Year"))
+        return ValueColumn::Year;
+    return ValueColumn::None;
+}
+
+// "35.36Kb" (or with a comma, as a user's locale may print it) as kilobytes; nullopt when the
+// text is no such size.
+std::optional<double> sizeValue(std::string_view cell) {
+    size_t digits = 0;
+    while (digits < cell.size() && (isDigit(cell[digits]) || cell[digits] == '.' || cell[digits] == ','))
+        ++digits;
+    std::string number(cell.substr(0, digits));
+    std::replace(number.begin(), number.end(), ',', '.');
+    std::string unit(cell.substr(digits));
+    std::transform(unit.begin(), unit.end(), unit.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; });
+    double scale = 0.0;
+    if (unit == "b")
+        scale = 0.001;
+    else if (unit == "kb")
+        scale = 1.0;
+    else if (unit == "mb")
+        scale = 1000.0;
+    else if (unit == "gb")
+        scale = 1000.0 * 1000.0;
+    double value = 0.0;
+    const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (scale == 0.0 || number.empty() || result.ec != std::errc() || result.ptr != number.data() + number.size())
+        return std::nullopt;
+    return value * scale;
+}
+
+// A year as MAME gives it: "1981", or with unknown digits "198?" and "19??", which sort after
+// every year they might stand for.
+std::optional<double> yearValue(std::string_view cell) {
+    if (cell.size() != 4 || !isDigit(cell[0]))
+        return std::nullopt;
+    double value = 0.0;
+    bool unknown = false;
+    for (char c : cell) {
+        if (c == '?')
+            unknown = true;
+        else if (!isDigit(c) || unknown)
+            return std::nullopt;
+        value = value * 10 + (c == '?' ? 9 : c - '0');
+    }
+    return unknown ? value + 0.5 : value;
+}
+
+Key makeKey(std::string_view cell, const SortLocale& locale, ValueColumn column = ValueColumn::None) {
     if (cell.empty())
         return {0, 0.0, 0, cell};
+    const std::optional<double> value = column == ValueColumn::Size   ? sizeValue(cell)
+                                        : column == ValueColumn::Year ? yearValue(cell)
+                                                                      : std::nullopt;
+    if (value)
+        return {0, *value, 0, cell};
     switch (ClassifyCell(cell, locale)) {
     case CellKind::Number:
         return {0, CellNumber(cell, locale), 0, cell};
@@ -232,11 +292,14 @@ void SortTable(GameTable& table, const SortKeyList& keys, const SortLocale& loca
 
     // One prepared key per row and key column, laid out row by row.
     const size_t width = usable.size();
+    std::vector<ValueColumn> valueColumns(width);
+    for (size_t k = 0; k < width; ++k)
+        valueColumns[k] = valueColumnOf(usable[k].column);
     std::vector<Key> prepared(static_cast<size_t>(count) * width);
     for (int r = 0; r < count; ++r) {
         const TableRow& row = rows[first + r];
         for (size_t k = 0; k < width; ++k)
-            prepared[r * width + k] = makeKey(row.cells[usable[k].column], locale);
+            prepared[r * width + k] = makeKey(row.cells[usable[k].column], locale, valueColumns[k]);
     }
     // The primary key travels with its row for locality; further keys are looked up on ties.
     struct Item {

@@ -79,6 +79,10 @@ void TableTools::exportGames() {
 
     const std::vector<int> columns = zarn::ExportColumns(shownColumnsInDisplayOrder());
     const std::string path = zarn::ExportFileName(chosen.toStdString(), format);
+    // The dialog asked about the name typed, not this one with its extension.
+    if (zarn::entryKind(path) != zarn::EntryKind::Missing &&
+        !ui_.askYesNo(path + " already exists.\nDo you want to replace it?"))
+        return;
     // The games shown, in the order shown.
     const zarn::GameTable shown = zarn::ExportedRows(games_.table(), games_.visibleGames());
     {

@@ -111,6 +111,31 @@ TEST(Sort, NumbersTextsAndDates) {
     EXPECT_EQ(sortedColumn({"2,5", "10", "2,25"}, false, comma), (Texts{"2,25", "2,5", "10"}));
 }
 
+// Sizes and years sort by what they stand for, not as texts: 5.00Kb before 35.36Kb, and a year
+// with unknown digits after the years it may be. Other texts in those columns still sort as text.
+TEST(Sort, SizesAndYearsByValue) {
+    struct Case {
+        const char* column;
+        Texts input;
+        Texts ascending;
+    };
+    const Case cases[] = {
+        {"RomSize", {"35.36Kb", "5.00Kb", "", "1234.50Kb", "0.00Kb"}, {"", "0.00Kb", "5.00Kb", "35.36Kb", "1234.50Kb"}},
+        {"RomSize", {"10,50Kb", "9,75Kb"}, {"9,75Kb", "10,50Kb"}},
+        {"RomSize", {"2.00Mb", "999.00Kb", "junk"}, {"999.00Kb", "2.00Mb", "junk"}},
+        {"Year", {"19??", "1985", "198?", "1979", "1990", "", "unknown"}, {"", "1979", "1985", "198?", "1990", "19??", "unknown"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        const int column = ColumnIndex(c.column);
+        GameTable table = tableWith(column, c.input);
+        SortTable(table, {{column, false}}, {});
+        EXPECT_EQ(columnOf(table, column), c.ascending);
+        SortTable(table, {{column, true}}, {});
+        EXPECT_EQ(columnOf(table, column), Texts(c.ascending.rbegin(), c.ascending.rend()));
+    }
+}
+
 TEST(Sort, MixedColumnIsConsistent) {
     // Kinds that meet in one column still give one order, whatever the input order.
     const Texts expected{"", "0", "9", "10", "1/2/2000", "19??", "x"};

@@ -328,6 +328,23 @@ TEST_F(TableToolsTest, ExportFollowsSortMovesAndTheChosenType) {
     part<QAction>(form, "ExportGamelist1")->trigger();
 }
 
+TEST_F(TableToolsTest, ExportAsksBeforeReplacingAFile) {
+    startWith(kGames);
+    const std::string base = dir.folder() + "games";
+    const std::string kept = dir.write("games.html", "an earlier export");
+    // No: the file stays as it was.
+    Dialogs::queueSaveFileName(QString::fromStdString(base), QStringLiteral("html (*.html)"));
+    Dialogs::queueAnswer(false);
+    run([&] { form->ExportGamelist1Click(); });
+    EXPECT_TRUE(shownTexts().contains(QString::fromStdString(kept + " already exists.\nDo you want to replace it?")));
+    EXPECT_EQ(readFile(kept), "an earlier export");
+    // Yes: replaced by the export.
+    Dialogs::queueSaveFileName(QString::fromStdString(base), QStringLiteral("html (*.html)"));
+    Dialogs::queueAnswer(true);
+    run([&] { form->ExportGamelist1Click(); });
+    EXPECT_NE(readFile(kept).find(">apple<"), std::string::npos);
+}
+
 TEST_F(TableToolsTest, ExportToAMissingFolderShowsTheError) {
     startWith(kGames);
     const std::string base = dir.folder() + "missing/games";
