@@ -40,6 +40,7 @@ bool CatalogueWriter::begin(const std::string& path) {
     newPath_ = path + ".new";
     failed_ = false;
     error_.clear();
+    listStamp_.clear();
     machines_ = roms_ = disks_ = 0;
     std::error_code ignored;
     std::filesystem::remove(newPath_, ignored);
@@ -163,6 +164,10 @@ bool CatalogueWriter::finish() {
         return fail("cannot note its source");
     meta.bindText(1, "shape");
     meta.bindText(2, lines_.oldShape() ? "game" : "machine");
+    if (!meta.run())
+        return fail("cannot note its source");
+    meta.bindText(1, "list");
+    meta.bindText(2, listStamp_);
     if (!meta.run())
         return fail("cannot note its source");
     const std::string version = "PRAGMA user_version=" + std::to_string(kCatalogueVersion);
