@@ -2,8 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <cstring>
-
 namespace zarn::sql {
 
 Db::~Db() { close(); }
@@ -24,9 +22,6 @@ bool Db::open(const std::string& path, bool readOnly) {
     const int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         openError_ = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-        // SQLite's own words do not say why the file could not be opened; the system's do.
-        if (const int cause = db ? sqlite3_system_errno(db) : 0; cause != 0)
-            openError_ += std::string(" (") + std::strerror(cause) + ")";
         sqlite3_close(db);
         return false;
     }
