@@ -8,6 +8,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogue_schema.h"
 #include "catalogue/catalogue_writer.h"
+#include "catalogue/list_stamp.h"
 #include "mame/list_import.h"
 #include "mame/mame_capabilities.h"
 #include "mame/run_captured.h"
@@ -42,6 +43,8 @@ int import(const std::string& capture, const AppContext& ctx, GameTable& table, 
         parser.setLineSink(&catalogue);
     if (!ParseCaptureFile(capture, parser))
         return -1;
+    if (withCatalogue)
+        catalogue.setListStamp(ListStampOf(table));
     if (withCatalogue && !catalogue.commit()) {
         std::fprintf(stderr, "%s\n", catalogue.error().c_str());
         return -1;

@@ -7,6 +7,7 @@
 
 #include "catalogue/catalogue_schema.h"
 #include "catalogue/catalogue_writer.h"
+#include "catalogue/list_stamp.h"
 #include "core/paths.h"
 #include "settings/favourites.h"
 #include "settings/ini_file.h"
@@ -180,6 +181,7 @@ void writeCatalogue(const GameTable& table, const std::string& path) {
         writer.acceptLine("\t</machine>");
     }
     writer.acceptLine("</mame>");
+    writer.setListStamp(ListStampOf(table));
     if (!writer.commit())
         fail(writer.error());
 }

@@ -109,6 +109,7 @@ void Catalogue::close() {
     problem_.clear();
     build_.clear();
     oldShape_ = false;
+    listStamp_.clear();
 }
 
 CatalogueState Catalogue::open(const std::string& path) {
@@ -168,6 +169,8 @@ bool Catalogue::prepare() {
             build_ = meta.text(1);
         else if (meta.text(0) == "shape")
             oldShape_ = meta.text(1) == "game";
+        else if (meta.text(0) == "list")
+            listStamp_ = meta.text(1);
     }
     if (step == sql::Statement::Step::Failed)
         return damaged("cannot read its source");

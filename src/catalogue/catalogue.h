@@ -39,6 +39,8 @@ public:
     // 0.87's shape.
     const std::string& build() const { return build_; }
     bool oldShape() const { return oldShape_; }
+    // The identity of the game list it was made with (see ListStampOf).
+    const std::string& listStamp() const { return listStamp_; }
 
     std::optional<MachineFacts> machine(std::string_view name);
     // The sets a machine takes ROMs from, nearest first: its romof (or, without one, its
@@ -64,6 +66,7 @@ private:
     std::string problem_;
     std::string build_;
     bool oldShape_ = false;
+    std::string listStamp_;
 };
 
 } // namespace zarn

@@ -8,6 +8,8 @@ namespace zarn {
 // rotation, so a screen turned by 90 or 270 degrees has them swapped. MAME 0.87 gives the
 // orientation but not the rotation, so screen_rotate stays NULL for its lists. ROMs and disks are
 // numbered in the list's order within their machine, and kept in that order.
+// meta holds the list's build, its shape ("game" for MAME 0.87, else "machine") and the identity
+// of the game list of the table made with it ("list").
 const char* const kCatalogueTables = R"sql(
 CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT) WITHOUT ROWID;
 CREATE TABLE machine (

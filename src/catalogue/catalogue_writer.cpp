@@ -2,7 +2,9 @@
 
 #include "catalogue/catalogue_schema.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -40,12 +42,23 @@ bool CatalogueWriter::begin(const std::string& path) {
     newPath_ = path + ".new";
     failed_ = false;
     error_.clear();
+    listStamp_.clear();
     machines_ = roms_ = disks_ = 0;
     std::error_code ignored;
     std::filesystem::remove(newPath_, ignored);
+    // Made here first: SQLite's own words would not say why a folder refuses the file.
+    errno = 0;
+    std::FILE* made = std::fopen(newPath_.c_str(), "wb");
+    if (!made) {
+        error_ = newPath_ + ": " + std::strerror(errno);
+        failed_ = true;
+        return false;
+    }
+    std::fclose(made);
     if (!db_.open(newPath_, false)) {
         error_ = newPath_ + ": " + db_.error();
         failed_ = true;
+        std::filesystem::remove(newPath_, ignored);
         return false;
     }
     // The file is new and renamed into place only when complete: no journal, no waiting for the
@@ -163,6 +176,10 @@ bool CatalogueWriter::finish() {
         return fail("cannot note its source");
     meta.bindText(1, "shape");
     meta.bindText(2, lines_.oldShape() ? "game" : "machine");
+    if (!meta.run())
+        return fail("cannot note its source");
+    meta.bindText(1, "list");
+    meta.bindText(2, listStamp_);
     if (!meta.run())
         return fail("cannot note its source");
     const std::string version = "PRAGMA user_version=" + std::to_string(kCatalogueVersion);

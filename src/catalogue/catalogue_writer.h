@@ -23,6 +23,9 @@ public:
     // the lines are then ignored.
     bool begin(const std::string& path);
     void acceptLine(std::string_view line) override;
+    // The identity of the game list of the table made in the same pass (see ListStampOf), kept
+    // in the catalogue on commit(); a catalogue without one fits no table.
+    void setListStamp(std::string stamp) { listStamp_ = std::move(stamp); }
     // Finishes the new file and renames it over the catalogue. False, with error(), when any step
     // failed; the old catalogue then stays.
     bool commit();
@@ -46,6 +49,7 @@ private:
     std::string path_;
     std::string newPath_;
     std::string error_;
+    std::string listStamp_;
     bool failed_ = false;
     int machines_ = 0;
     int roms_ = 0;

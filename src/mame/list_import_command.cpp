@@ -7,6 +7,7 @@
 #include "core/work_scope.h"
 #include "catalogue/catalogue_schema.h"
 #include "catalogue/catalogue_writer.h"
+#include "catalogue/list_stamp.h"
 #include "mame/extract_window.h"
 #include "mame/list_import.h"
 #include "mame/list_refresh.h"
@@ -195,10 +196,22 @@ void ListImport::readGameList(std::optional<int> limitSeconds) {
     GameListParser parser(fresh, [&window](int games) { window.setGamesRead(games); });
     window.setGamesRead(0);
     // The machine catalogue is filled in the same pass, into a file of its own that replaces the
-    // old catalogue only when the list proves whole.
+    // old catalogue only when the list proves whole. The table and its catalogue are one: a list
+    // whose catalogue cannot be written is not taken.
+    const std::string cataloguePath = ctx_.dataFilePath(kCatalogueFileName);
+    const auto catalogueFailed = [&](const CatalogueWriter& writer) {
+        work.closeScreen();
+        ui_.showMessage(CatalogueNotWrittenMessage(std::filesystem::path(cataloguePath).parent_path().string(),
+                                                   writer.error(), ctx_.tableDataPath()));
+        std::remove(capture.c_str());
+    };
     CatalogueWriter catalogue;
-    if (catalogue.begin(ctx_.dataFilePath(kCatalogueFileName)))
-        parser.setLineSink(&catalogue);
+    if (!catalogue.begin(cataloguePath)) {
+        reader.close();
+        catalogueFailed(catalogue);
+        return;
+    }
+    parser.setLineSink(&catalogue);
     parser.parseAll(reader);
     reader.close();
 
@@ -212,8 +225,11 @@ void ListImport::readGameList(std::optional<int> limitSeconds) {
         ui_.showMessage(incomplete);
         return;
     }
-    if (!catalogue.commit())
-        ui_.appendConsoleLine("The machine catalogue was not written: " + catalogue.error());
+    catalogue.setListStamp(ListStampOf(fresh));
+    if (!catalogue.commit()) {
+        catalogueFailed(catalogue);
+        return;
+    }
     if (const int leftOut = parser.gamesLeftOut(); leftOut > 0)
         ui_.appendConsoleLine(std::to_string(leftOut) + (leftOut == 1 ? " game" : " games") +
                                " left out: the table holds at most " + std::to_string(kMaxTableRows) + " rows");

@@ -55,6 +55,11 @@ std::string IncompleteListMessage(const RunEnd& end, bool listClosed, int games,
            " are left as they were; what MAME printed is kept in " + capturePath + " - check console.";
 }
 
+std::string CatalogueNotWrittenMessage(const std::string& folder, const std::string& why, const std::string& dataPath) {
+    return "The game list was not taken: its machine catalogue cannot be written in " + folder + " (" + why +
+           "). The table and " + dataPath + " are left as they were.";
+}
+
 std::string RomCheckAgainText(const std::string& oldVersion, const std::string& newVersion) {
     return "Please run the ROM check again (ROMs menu): the list comes from " + versionText(newVersion) +
            ", the old results from " + versionText(oldVersion);

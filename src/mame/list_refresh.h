@@ -26,6 +26,10 @@ void SaveTableMameVersion(const AppContext& ctx, const std::string& version);
 std::string IncompleteListMessage(const RunEnd& end, bool listClosed, int games, const std::string& dataPath,
                                   const std::string& capturePath);
 
+// Why a whole list was not taken when its machine catalogue could not be written in folder: the
+// table and its catalogue are one, so the old table stays with the old catalogue.
+std::string CatalogueNotWrittenMessage(const std::string& folder, const std::string& why, const std::string& dataPath);
+
 // The status bar text when the ROM check results of the old table were not kept.
 std::string RomCheckAgainText(const std::string& oldVersion, const std::string& newVersion);
 

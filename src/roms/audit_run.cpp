@@ -1,6 +1,7 @@
 #include "roms/audit_run.h"
 
 #include "catalogue/catalogue.h"
+#include "catalogue/list_stamp.h"
 #include "core/context.h"
 #include "core/parallel.h"
 #include "core/ui.h"
@@ -204,6 +205,11 @@ bool RunRomAudit(GameTable& table, const std::string& executable, Catalogue& cat
                  Ui& ui, AuditView& view) {
     if (!catalogue.ready()) {
         ui.showMessage(kAuditNeedsCatalogue);
+        return false;
+    }
+    // A catalogue of another list would call the table's games "not found".
+    if (!CatalogueFits(catalogue, table)) {
+        ui.showMessage(CatalogueOutOfDateText(catalogue) + ". " + kAuditNeedsCatalogue);
         return false;
     }
     std::string error;

@@ -53,7 +53,8 @@ VerifyCounters ApplyAuditResults(GameTable& table, const AuditResults& results, 
 
 // The audit command: audits every set of the table off the user-interface thread while the view
 // shows progress, then applies the verdicts, saves the table and keeps the statistics. Without a
-// ready catalogue it says to refresh and changes nothing. False when nothing was applied.
+// ready catalogue made with the table's list it says to refresh and changes nothing. False when
+// nothing was applied.
 bool RunRomAudit(GameTable& table, const std::string& executable, Catalogue& catalogue, const AppContext& ctx,
                  Ui& ui, AuditView& view);
 

@@ -3,6 +3,7 @@
 #include "core/paths.h"
 #include "core/ui.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/list_stamp.h"
 #include "mame/mame_capabilities.h"
 #include "roms/set_availability.h"
 #include "table/game_table.h"
@@ -162,12 +163,14 @@ bool CheckRomAvailability(GameTable& table, const std::string& executable, RomNa
         ui.showMessage(error);
         return false;
     }
-    if (mame.modern() && catalogue && catalogue->ready()) {
+    if (mame.modern() && catalogue && CatalogueFits(*catalogue, table)) {
         RompathIndex rompath;
         for (const std::string& folder : folders)
             rompath.addFolder(folder, nullptr);
         ApplySetAvailability(table, rompath, *catalogue, ui);
     } else {
+        if (mame.modern() && catalogue && catalogue->ready())
+            ui.appendConsoleLine(CatalogueOutOfDateText(*catalogue));
         if (mame.modern() && catalogue)
             ui.appendConsoleLine("Refresh the game list to find sets in .7z archives and folders, clones in their "
                                  "parent's archive, and machines that need no ROM file");

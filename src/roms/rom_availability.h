@@ -46,9 +46,10 @@ void ApplyRomAvailability(GameTable& table, const std::vector<std::string>& fold
 // code 0 (its ROM name plus ".zip" is listed, size text written when it can be read) or 4 (not
 // listed, named in the console), and saves the table. When no folder can be listed, one message
 // box and nothing changes. Returns whether a folder could be listed.
-// With today's MAME and a readable machine catalogue, the rows get what ApplySetAvailability
-// finds instead; with today's MAME and a catalogue that cannot be read, the check is the one above
-// and the console says how to get the better one.
+// With today's MAME and a readable machine catalogue made with the table's list, the rows get
+// what ApplySetAvailability finds instead; with today's MAME and a catalogue that cannot be read
+// or belongs to another list, the check is the one above and the console says how to get the
+// better one.
 bool CheckRomAvailability(GameTable& table, const std::string& executable, RomNameSet& romFileNames,
                           const AppContext& ctx, Ui& ui, Catalogue* catalogue = nullptr);
 

@@ -1,6 +1,7 @@
 #include "logic/catalogue_support.h"
 
 #include "catalogue/catalogue_writer.h"
+#include "catalogue/list_stamp.h"
 #include "mame/list_import.h"
 
 #include <QFile>
@@ -146,7 +147,7 @@ std::map<std::string, ExpectedMachine> ReadListWithQt(const std::string& path) {
     return machines;
 }
 
-std::string BuildCatalogue(const std::string& listPath, const std::string& catalogPath) {
+std::string BuildCatalogue(const std::string& listPath, const std::string& catalogPath, const GameTable* madeFor) {
     GameTable table;
     table.clearGameRows();
     GameListParser parser(table);
@@ -156,6 +157,7 @@ std::string BuildCatalogue(const std::string& listPath, const std::string& catal
     parser.setLineSink(&writer);
     if (!ParseCaptureFile(listPath, parser))
         return "cannot read " + listPath;
+    writer.setListStamp(ListStampOf(madeFor ? *madeFor : table));
     return writer.commit() ? std::string() : writer.error();
 }
 

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+namespace zarn {
+class GameTable;
+}
+
 namespace zarn::test {
 
 // What a list says about one machine, read by Qt's XML reader.
@@ -20,8 +24,10 @@ struct ExpectedMachine {
 std::map<std::string, ExpectedMachine> ReadListWithQt(const std::string& path);
 
 // Builds the catalogue at catalogPath from the list file the way a refresh does (the list
-// import's line reader hands each line to the catalogue writer), and commits it. Returns the
-// writer's error, empty on success.
-std::string BuildCatalogue(const std::string& listPath, const std::string& catalogPath);
+// import's line reader hands each line to the catalogue writer, and the catalogue is stamped with
+// the table read in the same pass), and commits it. With madeFor, the catalogue is stamped for that
+// table instead. Returns the writer's error, empty on success.
+std::string BuildCatalogue(const std::string& listPath, const std::string& catalogPath,
+                           const GameTable* madeFor = nullptr);
 
 } // namespace zarn::test

@@ -1,10 +1,12 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogue_schema.h"
 #include "catalogue/catalogue_writer.h"
+#include "catalogue/list_stamp.h"
 #include "catalogue/machine_lines.h"
 #include "logic/catalogue_support.h"
 #include "logic/test_support.h"
 #include "mame/list_import.h"
+#include "table/game_table.h"
 
 #include <gtest/gtest.h>
 
@@ -309,12 +311,17 @@ TEST(Catalogue, UnreadableFilesGiveAReasonAndNoFacts) {
     };
     std::string oldVersion = bytes;
     oldVersion[60 + 3] = 0; // user_version, kept big-endian at offset 60 of the header
+    // The version before catalogues kept the identity of their game list.
+    std::string previousVersion = bytes;
+    previousVersion[60 + 3] = 1;
     std::string otherTables;
     {
         TempDir scratch;
         sql::Db db;
         ASSERT_TRUE(db.open(scratch.folder() + "x.sqlite", false));
-        ASSERT_TRUE(db.exec("CREATE TABLE machine (name TEXT); PRAGMA user_version=1;"));
+        const std::string sql =
+            "CREATE TABLE machine (name TEXT); PRAGMA user_version=" + std::to_string(kCatalogueVersion) + ";";
+        ASSERT_TRUE(db.exec(sql.c_str()));
         db.close();
         otherTables = fileBytes(scratch.folder() + "x.sqlite");
     }
@@ -324,6 +331,7 @@ TEST(Catalogue, UnreadableFilesGiveAReasonAndNoFacts) {
         {"text file", "<mame build=\"0.251\">\n", CatalogueState::Damaged, " is damaged (not a catalogue"},
         {"header only", bytes.substr(0, 100), CatalogueState::Damaged, " is damaged ("},
         {"version 0", oldVersion, CatalogueState::Damaged, " is damaged (not a catalogue"},
+        {"version 1", previousVersion, CatalogueState::Old, " was written by another version of the program"},
         {"other tables", otherTables, CatalogueState::Damaged, " is damaged (its tables are not a catalogue's"},
     };
     for (const Case& c : cases) {
@@ -348,4 +356,72 @@ TEST(Catalogue, UnreadableFilesGiveAReasonAndNoFacts) {
     EXPECT_EQ(other.state(), CatalogueState::Old);
     EXPECT_EQ(other.problem(), dir.folder() + "newer.sqlite was written by another version of the program");
     EXPECT_FALSE(other.machine("pacman"));
+}
+
+// A list's identity is its set names, not their order nor the empty row a refresh leaves at the
+// end; any name more, less or changed makes another list.
+TEST(ListStamp, IsTheSetNamesInAnyOrder) {
+    const auto tableOf = [](std::initializer_list<const char*> sets) {
+        GameTable table;
+        table.setRowCount(static_cast<int>(sets.size()) + 1);
+        int row = 0;
+        for (const char* set : sets)
+            table.setCell(ColumnIndex("ROM"), ++row, set);
+        return table;
+    };
+    const std::string stamp = ListStampOf(tableOf({"pacman", "puckman", "galaga"}));
+    struct Case {
+        const char* what;
+        GameTable table;
+        bool same;
+    };
+    const Case cases[] = {
+        {"sorted", tableOf({"galaga", "pacman", "puckman"}), true},
+        {"with an empty last row", tableOf({"pacman", "puckman", "galaga", ""}), true},
+        {"one set more", tableOf({"pacman", "puckman", "galaga", "pong"}), false},
+        {"one set less", tableOf({"pacman", "puckman"}), false},
+        {"a set renamed", tableOf({"pacman", "puckmana", "galaga"}), false},
+        {"a set twice instead of another", tableOf({"pacman", "pacman", "galaga"}), false},
+        {"names split otherwise", tableOf({"pacmanp", "uckman", "galaga"}), false},
+        {"no set", tableOf({}), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ListStampOf(c.table) == stamp, c.same) << ListStampOf(c.table);
+    }
+}
+
+// The catalogue keeps the identity of the list of the table made with it, and fits that table only.
+TEST(ListStamp, TheCatalogueFitsTheTableOfItsOwnList) {
+    const std::string list = test::fixturePath("mame0251/catalogue.xml");
+    GameTable own;
+    own.clearGameRows();
+    GameListParser parser(own);
+    ASSERT_TRUE(ParseCaptureFile(list, parser));
+    ASSERT_GT(own.rowCount(), 2);
+    GameTable other = own;
+    other.setCell(ColumnIndex("ROM"), 1, "another");
+
+    Built built("mame0251/catalogue.xml");
+    ASSERT_EQ(built.error, "");
+    EXPECT_EQ(built.catalogue.listStamp(), ListStampOf(own));
+    EXPECT_TRUE(CatalogueFits(built.catalogue, own));
+    EXPECT_FALSE(CatalogueFits(built.catalogue, other));
+    EXPECT_EQ(CatalogueOutOfDateText(built.catalogue),
+              built.path + " is out of date: it was made from another game list than the table's");
+
+    // A writer never told the list's identity makes a catalogue that fits no table.
+    CatalogueWriter writer;
+    const std::string unstamped = built.dir.folder() + "unstamped.sqlite";
+    ASSERT_TRUE(writer.begin(unstamped));
+    writer.acceptLine("<mame build=\"0.251\">");
+    writer.acceptLine("\t<machine name=\"pacman\">");
+    writer.acceptLine("\t</machine>");
+    writer.acceptLine("</mame>");
+    ASSERT_TRUE(writer.commit()) << writer.error();
+    GameTable pacman;
+    pacman.setCell(ColumnIndex("ROM"), 1, "pacman");
+    Catalogue read(unstamped);
+    ASSERT_TRUE(read.ready()) << read.problem();
+    EXPECT_FALSE(CatalogueFits(read, pacman));
 }

@@ -105,12 +105,18 @@ struct Fixture {
     std::string roms;
 
     Fixture() {
-        const std::string list = dir.write("list.xml", listXml());
-        const std::string path = dir.folder() + kCatalogueFileName;
-        EXPECT_EQ(BuildCatalogue(list, path), "");
-        catalogue.open(path);
+        EXPECT_EQ(BuildCatalogue(list(), path()), "");
+        catalogue.open(path());
         roms = dir.folder() + "roms/";
         std::filesystem::create_directories(roms);
+    }
+    std::string list() { return dir.write("list.xml", listXml()); }
+    std::string path() const { return dir.folder() + kCatalogueFileName; }
+    // Makes the catalogue again as if the list had given table.
+    void madeFor(const GameTable& table) {
+        catalogue.close();
+        EXPECT_EQ(BuildCatalogue(list(), path(), &table), "");
+        catalogue.open(path());
     }
     void zip(const std::string& set, const Files& files) { writeZip(roms + set + ".zip", files); }
     void folder(const std::string& set, const Files& files) {
@@ -290,6 +296,7 @@ TEST(RunRomAudit, AppliesVerdictsSavesTheTableAndKeepsStatistics) {
         writeModernMame(f.dir, "mame dir/mame", showconfigWith({{"rompath", "\"" + f.roms + "\""}}));
     const AppContext ctx = contextIn(f.dir);
     GameTable table = tableOf({"parent", "clone", "romless", "dumpless", "optgame"});
+    f.madeFor(table);
     RecordingUi ui;
     RecordingView view;
     ASSERT_TRUE(RunRomAudit(table, exe, f.catalogue, ctx, ui, view));
@@ -332,6 +339,31 @@ TEST(RunRomAudit, WithoutCatalogueAsksForARefreshAndChangesNothing) {
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Refresh the game list to audit the ROM sets"});
     EXPECT_EQ(table.cell(ColumnIndex("Status"), 1), "6");
     EXPECT_EQ(view.sets, -1);
+}
+
+// A catalogue made from another list would call the table's games "not found": the audit says it
+// is out of date and writes nothing.
+TEST(RunRomAudit, ACatalogueOfAnotherListAsksForARefreshAndChangesNothing) {
+    Fixture f;
+    f.zip("parent", filesOf({kA, kB}));
+    const std::string exe =
+        writeModernMame(f.dir, "mame dir/mame", showconfigWith({{"rompath", "\"" + f.roms + "\""}}));
+    const AppContext ctx = contextIn(f.dir);
+    GameTable table = tableOf({"parent", "clone", "romless"});
+    f.madeFor(tableOf({"parent", "clone", "romless", "gone"}));
+    ASSERT_TRUE(f.catalogue.ready()) << f.catalogue.problem();
+    RecordingUi ui;
+    RecordingView view;
+    EXPECT_FALSE(RunRomAudit(table, exe, f.catalogue, ctx, ui, view));
+    EXPECT_EQ(ui.messages, std::vector<std::string>{f.path() + " is out of date: it was made from another game "
+                                                             "list than the table's. Refresh the game list to audit "
+                                                             "the ROM sets"});
+    for (int row = 1; row < table.rowCount(); ++row)
+        EXPECT_EQ(table.cell(ColumnIndex("Status"), row), "6") << row;
+    EXPECT_EQ(view.sets, -1);
+    EXPECT_TRUE(ui.console.empty());
+    EXPECT_FALSE(std::filesystem::exists(ctx.tableDataPath()));
+    EXPECT_EQ(LoadStatistics(ctx), VerifyCounters());
 }
 
 TEST(RunRomAudit, StoppedAuditIsIncomplete) {
@@ -594,6 +626,7 @@ TEST(AuditMemory, TheLastCompleteAuditSaysWhyEachSetIsNotGood) {
         writeModernMame(f.dir, "mame dir/mame", showconfigWith({{"rompath", "\"" + f.roms + "\""}}));
     const AppContext ctx = contextIn(f.dir);
     GameTable table = tableOf({"parent", "clone", "romless", "dumpless", "optgame"});
+    f.madeFor(table);
     RecordingUi ui;
     RecordingView view;
     ASSERT_TRUE(RunRomAudit(table, exe, f.catalogue, ctx, ui, view));

@@ -2,6 +2,7 @@
 // archives written by libzip and libarchive.
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogue_schema.h"
+#include "catalogue/list_stamp.h"
 #include "logic/catalogue_support.h"
 #include "logic/test_support.h"
 #include "roms/archive_directory.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace zarn;
@@ -225,4 +227,40 @@ TEST(SetAvailability, WithoutACatalogueTheCheckLooksForZipsAndSaysWhy) {
     ASSERT_FALSE(ui.console.empty());
     EXPECT_EQ(ui.console[0], "Refresh the game list to find sets in .7z archives and folders, clones in their "
                              "parent's archive, and machines that need no ROM file");
+}
+
+// A catalogue made from another list is not used to judge the table's sets: the check is the one
+// without a catalogue, and the console says it is out of date.
+TEST(SetAvailability, ACatalogueOfAnotherListIsNotUsed) {
+    TempDir dir;
+    const AppContext ctx = contextIn(dir);
+    const std::string roms = dir.folder() + "roms";
+    std::filesystem::create_directories(roms);
+    const std::string exe = writeModernMame(dir, "mame dir/mame", showconfigWith({{"rompath", roms}}));
+    GameTable table;
+    table.setRowCount(2);
+    table.setCell(kRom, 1, "pong"); // needs no ROM file, as the catalogue knows
+    struct Case {
+        const char* what;
+        bool madeForTable;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"made with the table's list", true, "0"},
+        {"made from another list", false, "4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir.folder() + kCatalogueFileName;
+        ASSERT_EQ(BuildCatalogue(fixturePath("mame0251/catalogue.xml"), path, c.madeForTable ? &table : nullptr), "");
+        Catalogue catalogue(path);
+        ASSERT_TRUE(catalogue.ready()) << catalogue.problem();
+        RecordingUi ui;
+        RomNameSet names;
+        ASSERT_TRUE(CheckRomAvailability(table, exe, names, ctx, ui, &catalogue));
+        EXPECT_EQ(table.cell(kStatus, 1), c.status);
+        const bool saysOutOfDate =
+            std::find(ui.console.begin(), ui.console.end(), CatalogueOutOfDateText(catalogue)) != ui.console.end();
+        EXPECT_EQ(saysOutOfDate, !c.madeForTable);
+    }
 }

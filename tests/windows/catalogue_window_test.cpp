@@ -185,6 +185,32 @@ TEST_F(CatalogueWindowTest, TheInformationBoxSaysWhyTheAuditFoundASetNotGood) {
     EXPECT_TRUE(boxFor("pong").contains(QStringLiteral("ROM audit: best available"))) << boxFor("pong").toStdString();
 }
 
+// The catalogue of an earlier list left beside the table (as a refresh that could not write it
+// once did) would call the table's games "not found": the audit says it is out of date instead.
+TEST_F(CatalogueWindowTest, AnAuditBesideTheCatalogueOfAnotherListAsksForARefresh) {
+    refreshWithTodaysMame();
+    const std::string earlier = dir.read("program/" + std::string(kCatalogueFileName));
+    ::setenv("FAKE_MAME_LISTXML_FILE", test::fixturePath("catalogue_087.xml").c_str(), 1);
+    run([&] { form->Readgames1Click(); });
+    ASSERT_TRUE(form->catalogue().oldShape());
+    dir.write("program/" + std::string(kCatalogueFileName), earlier);
+    ASSERT_TRUE(form->catalogue().ready()) << form->catalogue().problem();
+    ASSERT_FALSE(form->catalogue().oldShape());
+    const std::string table = SerializeTableData(form->table());
+    const std::string tableBytes = dir.read("program/zarn_data.dat");
+    const int consoleBefore = static_cast<int>(console().size());
+    const int shownBefore = static_cast<int>(shownTexts().size());
+
+    run([&] { form->AuditRomSets1Click(); });
+    EXPECT_EQ(shownTexts().mid(shownBefore),
+              QStringList{QString::fromStdString(cataloguePath() + " is out of date: it was made from another game "
+                                                                   "list than the table's. Refresh the game list to "
+                                                                   "audit the ROM sets")});
+    EXPECT_EQ(SerializeTableData(form->table()), table);
+    EXPECT_EQ(dir.read("program/zarn_data.dat"), tableBytes);
+    EXPECT_EQ(console().size(), consoleBefore);
+}
+
 TEST_F(CatalogueWindowTest, PlayersListFollowsTheCatalogueAndItsChoiceIsRestored) {
     startUp();
     QComboBox* players = form->viewBar().playersList();
