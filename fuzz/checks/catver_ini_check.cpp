@@ -31,8 +31,10 @@ void checkCatverIni(std::string_view data) {
     }
 
     RecordingUi ui;
-    ZARN_CHECK(ParseCatverIni(table, ctx, ui), "the file is there");
-    ZARN_CHECK(ui.messages.empty(), "no message");
+    const ColumnImport result = ParseCatverIni(table, ctx, ui);
+    ZARN_CHECK(result != ColumnImport::Missing, "the file is there");
+    // A file naming none of the games says so and changes nothing.
+    ZARN_CHECK(ui.messages.size() == (result == ColumnImport::Changed ? 0u : 1u), "one message when nothing matched");
     ZARN_CHECK(ui.console.size() == 1, std::to_string(ui.console.size()) + " console lines");
 
     for (int row = 1; row < table.rowCount(); ++row) {

@@ -22,11 +22,22 @@ void checkFavourites(std::string_view data) {
         ZARN_CHECK(data.find(name) != std::string_view::npos, "a name the file does not hold");
     }
 
-    // What was kept saves and reads back the same, without a bad line.
-    SaveFavourites(read.favourites, path);
-    const FavouritesFile again = LoadFavourites(path);
-    ZARN_CHECK(again.favourites == read.favourites, "the saved list reads back differently");
-    ZARN_CHECK(again.badLines == 0, std::to_string(again.badLines));
+    ZARN_CHECK(read.text == data, "the text read differs from the file");
+
+    // Marking a name the file lacks adds its line and changes no other; unmarking it again leaves
+    // the names as they were.
+    const std::string rom = "zz_fuzz_mark";
+    if (!read.favourites.contains(rom)) {
+        const FavouritesFile marked = SaveFavourite(path, rom, true);
+        const FavouritesFile again = LoadFavourites(path);
+        ZARN_CHECK(again.favourites == marked.favourites && again.favourites.contains(rom),
+                   "the marked list reads back differently");
+        ZARN_CHECK(again.badLines == read.badLines, std::to_string(again.badLines));
+        ZARN_CHECK(again.text.starts_with(read.text), "a line of the file changed");
+        const FavouritesFile unmarked = SaveFavourite(path, rom, false);
+        ZARN_CHECK(unmarked.favourites == read.favourites, "unmarking changed other names");
+        ZARN_CHECK(LoadFavourites(path).favourites == read.favourites, "the unmarked list reads back differently");
+    }
     std::filesystem::remove(path);
 }
 

@@ -33,9 +33,11 @@ void checkNPlayersIni(std::string_view data) {
     }
 
     RecordingUi ui;
-    const bool read = ParseNPlayersIni(table, ctx, ui);
-    ZARN_CHECK(read, "the file is there");
-    ZARN_CHECK(ui.messages.empty(), "no message");
+    const ColumnImport result = ParseNPlayersIni(table, ctx, ui);
+    ZARN_CHECK(result != ColumnImport::Missing, "the file is there");
+    // A file naming none of the games says so and changes nothing.
+    const bool changed = result == ColumnImport::Changed;
+    ZARN_CHECK(ui.messages.size() == (changed ? 0u : 1u), "one message when nothing matched");
 
     // Each row gets what a lookup of its own key gives, the way the ini reader answers one key.
     const IniFile ini(path);
@@ -43,8 +45,8 @@ void checkNPlayersIni(std::string_view data) {
         const std::string& rom = table.cell(romColumn, row);
         const std::string& players = table.cell(playersColumn, row);
         ZARN_CHECK(rom == names[row - 1], "a ROM name changed");
-        if (rom.empty()) {
-            ZARN_CHECK(players == "old", "a row without a ROM name changed");
+        if (rom.empty() || !changed) {
+            ZARN_CHECK(players == "old", "a row changed though nothing was imported");
             continue;
         }
         ZARN_CHECK(players == ini.readString("NPlayers", rom), "row " + std::to_string(row) + ": " + players);

@@ -272,6 +272,7 @@ void TForm1::showEvent(QShowEvent* event) {
 void TForm1::FormShow() {
     startedUp_ = true;
     const std::string dataPath = ctx_.tableDataPath();
+    zarn::CheckSettingsReadable(ctx_, *this);
     SettingsFrm->setSettings(zarn::LoadSettings(ctx_));
     MAMEOpts->LoadOptions();
 

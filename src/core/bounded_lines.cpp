@@ -45,4 +45,26 @@ bool ReadBoundedLines(std::FILE* file, size_t maxKept, const std::function<void(
     return true;
 }
 
+bool SkipByteOrderMark(std::FILE* file) {
+    char start[3];
+    const size_t got = std::fread(start, 1, sizeof start, file);
+    if (got == sizeof start && std::string_view(start, got) == kUtf8ByteOrderMark)
+        return true;
+    // Data files are regular files, so going back is always possible.
+    if (got > 0)
+        std::fseek(file, -static_cast<long>(got), SEEK_CUR);
+    return false;
+}
+
+std::string CountText(unsigned long long count) {
+    const std::string digits = std::to_string(count);
+    std::string text;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            text += ',';
+        text += digits[i];
+    }
+    return text;
+}
+
 } // namespace zarn

@@ -52,7 +52,9 @@ void takeLine(std::string_view line, CatverCategories& out) {
 
 CatverCategories ReadCatverIni(const std::string& path) {
     CatverCategories out;
-    const std::string text = IniFile(path).text();
+    const IniFile ini(path);
+    out.problem = ini.problem();
+    const std::string text = ini.text();
     bool inCategory = false;
     size_t at = 0;
     while (at < text.size()) {
@@ -73,19 +75,23 @@ CatverCategories ReadCatverIni(const std::string& path) {
     return out;
 }
 
-bool ParseCatverIni(GameTable& table, const AppContext& ctx, Ui& ui) {
+ColumnImport ParseCatverIni(GameTable& table, const AppContext& ctx, Ui& ui) {
     const std::string path = ctx.dataFilePath("catver.ini");
-    if (entryKind(path) != EntryKind::File) {
+    if (entryKind(path) == EntryKind::Missing) {
         ui.showMessage("catver.ini not found in current path");
-        return false;
+        return ColumnImport::Missing;
     }
     const int romColumn = ColumnIndex("ROM");
     const int categoryColumn = ColumnIndex("Category");
     if (romColumn < 0 || categoryColumn < 0 || romColumn >= table.columnCount() ||
         categoryColumn >= table.columnCount())
-        return true;
+        return ColumnImport::Unchanged;
 
     const CatverCategories categories = ReadCatverIni(path);
+    if (!categories.problem.empty()) {
+        ui.showMessage(categories.problem);
+        return ColumnImport::Unchanged;
+    }
     int filled = 0;
     for (int row = 1; row < table.rowCount(); ++row) {
         const std::string& rom = table.cell(romColumn, row);
@@ -101,7 +107,11 @@ bool ParseCatverIni(GameTable& table, const AppContext& ctx, Ui& ui) {
     if (categories.badLines > 0)
         report += ", " + std::to_string(categories.badLines) + " bad lines skipped";
     ui.appendConsoleLine(report);
-    return true;
+    if (filled == 0) {
+        ui.showMessage(NamesNoGameText("catver.ini", table.rowCount() - 1));
+        return ColumnImport::Unchanged;
+    }
+    return ColumnImport::Changed;
 }
 
 } // namespace zarn

@@ -27,10 +27,13 @@ void DataImports::importColumn(const char* question, const char* column, Import 
     if (!ui_.askYesNo(question))
         return;
     WorkScope work(ui_);
+    bool save = false;
     {
         RepaintPause pause(grid_);
-        import();
+        save = import();
     }
+    if (!save)
+        return;
     columnChanged(grid_.model(), ColumnIndex(column));
     grid_.saveTable();
 }
@@ -41,17 +44,18 @@ void DataImports::readHistory() {
         grid_.setCurrentColumn(ColumnIndex("ROM"));
         // history.dat or today's history.xml, told apart by the file's content.
         ReadHistoryFile(grid_.table(), settings_.paths().history, ui_);
+        return true;
     });
 }
 
 void DataImports::readNPlayers() {
     importColumn("Parse nplayers.ini file data into table (1-10 seconds)?", "Players",
-                 [this] { ParseNPlayersIni(grid_.table(), ctx_, ui_); });
+                 [this] { return ParseNPlayersIni(grid_.table(), ctx_, ui_) != ColumnImport::Unchanged; });
 }
 
 void DataImports::readCatver() {
     importColumn("Parse catver.ini file data into table (1-10 seconds)?", "Category",
-                 [this] { ParseCatverIni(grid_.table(), ctx_, ui_); });
+                 [this] { return ParseCatverIni(grid_.table(), ctx_, ui_) != ColumnImport::Unchanged; });
 }
 
 } // namespace zarn

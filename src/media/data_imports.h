@@ -20,7 +20,8 @@ public:
 
 private:
     // Asks, then runs the import with the grid's drawing held, tells the grid the column changed
-    // and saves the table: also when the file was missing, the save's message being the report.
+    // and saves the table: also when the file was missing, the save's message being the report,
+    // but not when the import returns false (it changed nothing and said so).
     template <class Import>
     void importColumn(const char* question, const char* column, Import import);
 

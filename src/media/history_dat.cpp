@@ -1,5 +1,6 @@
 #include "media/history_dat.h"
 
+#include "core/bounded_lines.h"
 #include "core/paths.h"
 #include "core/ui.h"
 #include "media/rom_rows.h"
@@ -170,17 +171,12 @@ void HistoryLineBreaks(std::string& text) {
 }
 
 HistoryFile OpenHistoryFile(const std::string& path, Ui& ui) {
-    HistoryFile file(nullptr, &std::fclose);
-    int openError = 0;
-    // A folder opens here but cannot be read; say so the way opening it elsewhere would.
-    if (entryKind(path) == EntryKind::Folder) {
-        openError = EISDIR;
-    } else {
-        file.reset(std::fopen(path.c_str(), "rb"));
-        openError = file ? 0 : errno;
+    // Never a FIFO or device of that name: reading one could wait for ever.
+    HistoryFile file(openRegularFile(path), &std::fclose);
+    if (!file) {
+        const int error = errno;
+        ui.showMessage(error == EINVAL ? openFailureText(path, error) : path + " " + systemErrorText(error));
     }
-    if (!file)
-        ui.showMessage(path + " " + systemErrorText(openError));
     return file;
 }
 
@@ -195,6 +191,8 @@ bool ParseHistoryDat(GameTable& table, const std::string& path, Ui& ui) {
         bioColumn >= table.columnCount())
         return true;
 
+    // Left in, the mark would hide a first "$info" line.
+    SkipByteOrderMark(file.get());
     TextLineReader reader(file.get());
     RomRows rows(table, romColumn);
 

@@ -1,5 +1,6 @@
 #include "media/history_xml.h"
 
+#include "core/bounded_lines.h"
 #include "core/paths.h"
 #include "core/ui.h"
 #include "media/history_dat.h"
@@ -303,7 +304,7 @@ HistoryFormat DetectHistoryFormat(std::string_view start, std::string_view path)
     }
     if (first == '<')
         return HistoryFormat::Xml;
-    if (endsWithXml(path) && !hasInfoLine(start))
+    if (endsWithXml(path) && !hasInfoLine(WithoutByteOrderMark(start)))
         return HistoryFormat::Xml;
     return HistoryFormat::Dat;
 }
@@ -312,7 +313,7 @@ bool ReadHistoryFile(GameTable& table, const std::string& path, Ui& ui) {
     if (entryKind(path) != EntryKind::File)
         return ParseHistoryDat(table, path, ui); // reports it as before
     std::string start;
-    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+    if (std::FILE* file = openRegularFile(path)) {
         start.resize(kHistorySniffBytes);
         start.resize(std::fread(start.data(), 1, start.size(), file));
         std::fclose(file);

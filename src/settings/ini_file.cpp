@@ -7,10 +7,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <mutex>
 
 namespace zarn {
 
@@ -54,7 +57,33 @@ bool isKeyLine(std::string_view line, std::string_view key, std::string_view* va
     return true;
 }
 
+// The settings files found unreadable in this run, each with why and whether the user was told.
+struct Refusal {
+    std::string why;
+    bool told = false;
+};
+std::mutex refusalsMutex;
+std::map<std::string, Refusal, std::less<>> refusals;
+
+void refuseWrites(const std::string& path, const std::string& problem) {
+    const std::lock_guard lock(refusalsMutex);
+    refusals.try_emplace(path, Refusal{problem + ". The settings in it are not used, and nothing is written to it until "
+                                                 "the program is started again, so that none of them is lost."});
+}
+
 } // namespace
+
+std::string IniFile::WriteRefusal(const std::string& path) {
+    const std::lock_guard lock(refusalsMutex);
+    const auto it = refusals.find(path);
+    return it == refusals.end() ? std::string() : it->second.why;
+}
+
+void IniFile::RefusalTold(const std::string& path) {
+    const std::lock_guard lock(refusalsMutex);
+    if (const auto it = refusals.find(path); it != refusals.end())
+        it->second.told = true;
+}
 
 std::optional<long long> ParseIniInteger(std::string_view text) {
     text = trimBlanks(text);
@@ -83,12 +112,19 @@ std::optional<long long> ParseIniInteger(std::string_view text) {
 }
 
 IniFile::IniFile(std::string path) : path_(std::move(path)) {
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path_.c_str(), "rb"), &std::fclose);
-    if (!file)
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(openRegularFile(path_), &std::fclose);
+    if (!file) {
+        const int error = errno;
+        if (error != ENOENT && error != ENOTDIR) {
+            problem_ = openFailureText(path_, error);
+            refuseWrites(path_, problem_);
+        }
         return;
+    }
+    byteOrderMark_ = SkipByteOrderMark(file.get());
     // A line keeps at most kMaxLineLength bytes, so a damaged file costs its lines, not one
     // endless line.
-    ReadBoundedLines(file.get(), kMaxLineLength, [this](const BoundedLine& line) {
+    const bool read = ReadBoundedLines(file.get(), kMaxLineLength, [this](const BoundedLine& line) {
         // One CR LF anywhere makes the file's line end CR LF.
         if (line.ended && line.last == '\r')
             newline_ = "\r\n";
@@ -97,6 +133,12 @@ IniFile::IniFile(std::string path) : path_(std::move(path)) {
             text.remove_suffix(1);
         lines_.emplace_back(text);
     });
+    if (!read) {
+        // Half a file must not be taken for the whole one.
+        lines_.clear();
+        problem_ = openFailureText(path_, EIO);
+        refuseWrites(path_, problem_);
+    }
 }
 
 size_t IniFile::findSection(std::string_view section) const {
@@ -212,9 +254,20 @@ std::string IniFile::text() const {
     return out;
 }
 
-void IniFile::save() const {
-    if (!writeFileAtomically(path_, text()))
+bool IniFile::save() const {
+    {
+        const std::lock_guard lock(refusalsMutex);
+        if (const auto it = refusals.find(path_); it != refusals.end()) {
+            if (it->second.told)
+                return false;
+            it->second.told = true;
+            throw Error(it->second.why);
+        }
+    }
+    const std::string body = text();
+    if (!writeFileAtomically(path_, byteOrderMark_ ? std::string(kUtf8ByteOrderMark) + body : body))
         throw Error("Unable to write to " + path_);
+    return true;
 }
 
 } // namespace zarn

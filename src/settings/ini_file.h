@@ -12,6 +12,10 @@ namespace zarn {
 // compared without regard to case, blanks around key and value are dropped on reading, and lines
 // the program does not know (other sections, keys, comments) are kept as they are.
 // The file is read when the object is made and written back by save().
+//
+// A file that exists but cannot be read (no permission, a folder or FIFO of its name, an I/O
+// error) reads as empty, and from then on nothing is written over it while the program runs:
+// the settings in it would be lost for the few the program writes.
 class IniFile {
 public:
     static constexpr size_t kMaxValueLength = 2047;
@@ -22,6 +26,9 @@ public:
     explicit IniFile(std::string path);
 
     const std::string& path() const { return path_; }
+    // Why the file, which exists, could not be read, naming it; empty when it was read or is
+    // missing.
+    const std::string& problem() const { return problem_; }
 
     // Value of the first matching key in the first matching section, cut to 2047 characters.
     std::optional<std::string> read(std::string_view section, std::string_view key) const;
@@ -41,12 +48,22 @@ public:
     void writeBool(std::string_view section, std::string_view key, bool value);
     void writeInteger(std::string_view section, std::string_view key, long long value);
 
-    // Writes the file through a temporary file renamed over it. Throws Error("Unable to write to "
-    // + path) when the system refuses; the old file then stays as it was.
-    void save() const;
+    // Writes the file through a temporary file renamed over it (with the byte-order mark it was
+    // read with) and returns true. Throws Error("Unable to write to " + path) when the system
+    // refuses; the old file then stays as it was. A file found unreadable in this run is never
+    // written: the first save refused throws Error(WriteRefusal(path)); the user then knows, and
+    // later ones only return false.
+    bool save() const;
 
-    // The text of the file as save() would write it.
+    // The text of the file as save() would write it, without a byte-order mark.
     std::string text() const;
+
+    // Why nothing is written to the file at path in this run (it was found unreadable), naming
+    // it; empty when it may be written.
+    static std::string WriteRefusal(const std::string& path);
+    // Notes that the user has been told WriteRefusal(path) (at start, say), so that saves are
+    // refused without telling it again.
+    static void RefusalTold(const std::string& path);
 
 private:
     // Index of the section's header line, or npos.
@@ -57,8 +74,10 @@ private:
     size_t sectionEnd(size_t header) const;
 
     std::string path_;
+    std::string problem_;
     std::vector<std::string> lines_;
     std::string newline_ = "\n";
+    bool byteOrderMark_ = false;
 };
 
 // The integer rule of the settings file applied to a text; nullopt when it is no integer.

@@ -5,6 +5,8 @@
 #include "core/ui.h"
 #include "settings/ini_file.h"
 
+#include <vector>
+
 namespace zarn {
 
 namespace {
@@ -38,8 +40,26 @@ PathSettings LoadSettings(const AppContext& ctx) {
 void SaveSettings(const PathSettings& s, const AppContext& ctx, Ui& ui) {
     IniFile ini(ctx.settingsPath());
     WriteFields<PathSettings>(s, ini, kZarnSection, kFields);
-    ini.save();
-    ui.setStatus(0, "Settings saved to " + ctx.configFolder() + "zarn.ini");
+    if (ini.save())
+        ui.setStatus(0, "Settings saved to " + ctx.configFolder() + "zarn.ini");
+    else
+        ui.setStatus(0, "Settings not saved: " + ini.path() + " could not be read, so it is not written until the program "
+                        "is started again");
+}
+
+bool CheckSettingsReadable(const AppContext& ctx, Ui& ui) {
+    std::vector<std::string> paths{ctx.settingsPath()};
+    if (ctx.columnSizesPath() != paths.front())
+        paths.push_back(ctx.columnSizesPath());
+    bool readable = true;
+    for (const std::string& path : paths) {
+        if (IniFile(path).problem().empty())
+            continue;
+        readable = false;
+        ui.showMessage(IniFile::WriteRefusal(path));
+        IniFile::RefusalTold(path);
+    }
+    return readable;
 }
 
 std::string BrowseStartPath(const std::string& text, bool forFolder, const std::string& home) {

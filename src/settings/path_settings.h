@@ -44,8 +44,15 @@ SettingFields<PathSettings> PathSettingFields();
 PathSettings LoadSettings(const AppContext& ctx);
 
 // Writes the 13 keys in their order and reports "Settings saved to " in status panel 0.
-// Throws Error("Unable to write to " + path) when the file cannot be written.
+// Throws Error("Unable to write to " + path) when the file cannot be written, and the file's
+// refusal the first time when it was found unreadable (see IniFile::save); after that, status
+// panel 0 says the settings were not saved.
 void SaveSettings(const PathSettings& settings, const AppContext& ctx, Ui& ui);
+
+// For start-up: when the settings file (or the one the column widths live in) exists but cannot
+// be read, says so in a message box, once per file, and returns false. Nothing is written to it in
+// this run then (IniFile).
+bool CheckSettingsReadable(const AppContext& ctx, Ui& ui);
 
 // Where a Browse button's dialog opens for a box holding text: the file or folder it names,
 // else the nearest folder above it that exists, else home. A dialog for a folder opens at the

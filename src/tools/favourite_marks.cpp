@@ -13,7 +13,8 @@ void FavouriteMarks::load(const std::string& path) {
     if (!problem_.empty())
         ui_.appendConsoleLine(problem_);
     else if (file.badLines > 0)
-        ui_.appendConsoleLine(path + ": " + std::to_string(file.badLines) + " lines without a game name skipped");
+        ui_.appendConsoleLine(path + ": " + std::to_string(file.badLines) +
+                              " lines without a game name left as they are");
     proxy_.setFavourites(favourites_);
 }
 
@@ -27,12 +28,15 @@ void FavouriteMarks::toggle(const zarn::GameTable& table, int tableRow) {
     // The file could not be read: saving now would replace the user's list with this one mark.
     if (!problem_.empty())
         throw zarn::Error(problem_ + "; favourites cannot be changed until it is repaired or removed");
-    zarn::Favourites changed = favourites_;
-    const bool marked = changed.toggle(rom);
-    if (changed == favourites_)
-        throw zarn::Error("\"" + rom + "\" cannot be kept as a favourite in " + path_);
-    zarn::SaveFavourites(changed, path_);
-    favourites_ = std::move(changed);
-    proxy_.setFavourite(tableRow, marked);
+    const bool marked = !favourites_.contains(rom);
+    // Against the file as it is now, so that names the user added by hand meanwhile stay.
+    zarn::FavouritesFile now = zarn::SaveFavourite(path_, rom, marked);
+    zarn::Favourites expected = favourites_;
+    expected.set(rom, marked);
+    favourites_ = std::move(now.favourites);
+    if (favourites_ == expected)
+        proxy_.setFavourite(tableRow, marked);
+    else
+        proxy_.setFavourites(favourites_);
     ui_.setStatus(0, marked ? rom + " marked as a favourite" : rom + " no longer a favourite");
 }

@@ -11,7 +11,7 @@ class Ui;
 }
 
 // The user's favourites as the view shows them: loaded at start, toggled one game at a time and
-// written to their file at once.
+// written at once to their file as it is on disk then.
 class FavouriteMarks {
 public:
     FavouriteMarks(GameFilterProxy& proxy, zarn::Ui& ui) : proxy_(proxy), ui_(ui) {}

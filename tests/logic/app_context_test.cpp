@@ -96,7 +96,7 @@ TEST(AppContextFolders, AReadOnlyProgramFolderPutsTheFilesInTheXdgFolders) {
     l.dir.write("data/zarn/nplayers.ini", "[NPlayers]\ngalaga=2P alt\n");
     GameTable table = zarn::test::tableWithRoms({"galaga"});
     RecordingUi ui;
-    EXPECT_TRUE(ParseNPlayersIni(table, ctx, ui));
+    EXPECT_EQ(ParseNPlayersIni(table, ctx, ui), ColumnImport::Changed);
     EXPECT_EQ(table.cell(ColumnIndex("Players"), 1), "2P alt");
 }
 

@@ -50,7 +50,7 @@ TEST(CatverIni, FillsCategoryByNameAndCountsBadLines) {
     t.setCell(kCategory, 5, "no ROM: kept");
     t.setCell(kCategory, 6, "Platform");
     RecordingUi ui;
-    ASSERT_TRUE(ParseCatverIni(t, ctx, ui));
+    ASSERT_EQ(ParseCatverIni(t, ctx, ui), ColumnImport::Changed);
     EXPECT_EQ(t.cell(kCategory, 1), "Maze / Collect");
     EXPECT_EQ(t.cell(kCategory, 2), "Maze / Collect");
     EXPECT_EQ(t.cell(kCategory, 3), "Fighter / Versus * Mature *");
@@ -71,7 +71,7 @@ TEST(CatverIni, InstalledProgramReadsItBesideTheTable) {
     dir.write("data/catver.ini", "[Category]\npacman=Maze\n");
     GameTable t = tableWithRoms({"pacman"});
     RecordingUi ui;
-    ASSERT_TRUE(ParseCatverIni(t, ctx, ui));
+    ASSERT_EQ(ParseCatverIni(t, ctx, ui), ColumnImport::Changed);
     EXPECT_EQ(t.cell(kCategory, 1), "Maze");
 }
 
@@ -82,7 +82,7 @@ TEST(CatverIni, MissingFileIsReportedAndChangesNothing) {
     GameTable t = tableWithRoms({"pacman"});
     t.setCell(kCategory, 1, "Old");
     RecordingUi ui;
-    EXPECT_FALSE(ParseCatverIni(t, ctx, ui));
+    EXPECT_EQ(ParseCatverIni(t, ctx, ui), ColumnImport::Missing);
     EXPECT_EQ(ui.messages, std::vector<std::string>{"catver.ini not found in current path"});
     EXPECT_EQ(t.cell(kCategory, 1), "Old");
 }

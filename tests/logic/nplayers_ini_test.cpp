@@ -29,7 +29,7 @@ TEST(NPlayersIni, FillsPlayersByTheIniRules) {
     t.setCell(kPlayers, 3, "stale");
     t.setCell(kPlayers, 4, "no ROM: kept");
     RecordingUi ui;
-    ASSERT_TRUE(ParseNPlayersIni(t, ctx, ui));
+    ASSERT_EQ(ParseNPlayersIni(t, ctx, ui), ColumnImport::Changed);
     EXPECT_EQ(t.cell(kPlayers, 1), "2P alt"); // key in other letter case, blanks trimmed
     EXPECT_EQ(t.cell(kPlayers, 2), "2P sim"); // the first of a key twice
     EXPECT_EQ(t.cell(kPlayers, 3), "");       // only in another section: emptied
@@ -47,7 +47,7 @@ TEST(NPlayersIni, OnlyTheProgramFolderIsLookedIn) {
     GameTable t = tableWithRoms({"abc"});
     t.setCell(kPlayers, 1, "1P");
     RecordingUi ui;
-    const bool found = ParseNPlayersIni(t, ctx, ui);
+    const bool found = ParseNPlayersIni(t, ctx, ui) != ColumnImport::Missing;
     std::filesystem::current_path(before);
     EXPECT_FALSE(found);
     EXPECT_EQ(ui.messages, std::vector<std::string>{"nplayers.ini not found in current path"});

@@ -172,7 +172,7 @@ std::string importPlayers(const std::string& path) {
     ctx.programDir = path.substr(0, path.rfind('/') + 1);
     GameTable t = tableWithRoms({"abc", "xyz"});
     SummaryUi ui;
-    const bool found = ParseNPlayersIni(t, ctx, ui);
+    const bool found = ParseNPlayersIni(t, ctx, ui) != ColumnImport::Missing;
     const int players = ColumnIndex("Players");
     return (found ? "" : "not found; ") + brief(t.cell(players, 1)) + " " + t.cell(players, 2) + "\n" +
            joined(ui.reports);

@@ -2,11 +2,13 @@
 #include "windows/window_fixture.h"
 
 #include "console/console_window.h"
+#include "core/paths.h"
 #include "table/table_file.h"
 
 #include <QTimer>
 
 #include <filesystem>
+#include <sys/stat.h>
 
 using namespace zarn;
 
@@ -144,4 +146,24 @@ TEST_F(CloseTest, ARefreshWhoseSaveFailedIsSavedAtClose) {
     EXPECT_EQ(saved.rowCount(), form->table().rowCount());
     EXPECT_EQ(saved.cell(ColumnIndex("ROM"), 1), form->table().cell(ColumnIndex("ROM"), 1));
     EXPECT_NE(dir.read("program/zarn_data.dat"), before);
+}
+
+// A settings file that exists but cannot be read (a FIFO of its name here, which also must not
+// hang the start) is told at start and left as it is by a session that moves the layout and
+// closes.
+class UnreadableSettingsTest : public WindowTest {};
+
+TEST_F(UnreadableSettingsTest, ToldAtStartAndLeftAsItIsThroughClose) {
+    const std::string path = ctx.settingsPath();
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    startUp();
+    form->show();
+    ASSERT_EQ(shownTexts().size(), 1);
+    EXPECT_TRUE(shownTexts()[0].startsWith(QString::fromStdString(path + " is not a regular file."))) << shownTexts()[0].toStdString();
+    form->resize(form->width() + 120, form->height() + 40);
+    run([&] { form->DockConsole1Click(true); });
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(shownTexts().size(), 1); // told once, not again at each refused write
+    EXPECT_EQ(entryKind(path), EntryKind::Special);
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 }

@@ -318,3 +318,18 @@ TEST_F(MediaPanelTest, NPlayersImportFromTheProgramFolder) {
     EXPECT_EQ(form->table().cell(ColumnIndex("Players"), 2), "");
     EXPECT_EQ(form->cursorKind(), CursorKind::Normal);
 }
+
+// A file naming none of the table's games (here, all its names behind a damaged header) changes
+// no cell, says so, and the table is not saved as if it had been imported.
+TEST_F(MediaPanelTest, AnNPlayersIniNamingNoGameChangesNothing) {
+    setRows({{"abc", ""}, {"xyz", ""}});
+    form->table().setCell(ColumnIndex("Players"), 1, "2P sim");
+    dir.write("program/nplayers.ini", "[NPlayer]\nabc=4P alt\n");
+    run([&] { form->Readnplayersini1Click(); });
+    ASSERT_EQ(shownTexts().size(), 2);
+    EXPECT_EQ(shownTexts()[1], QStringLiteral("nplayers.ini names none of the 2 games; nothing changed"));
+    EXPECT_EQ(form->table().cell(ColumnIndex("Players"), 1), "2P sim");
+    EXPECT_NE(form->statusText(0).toStdString(), "Data saved to " + ctx.tableDataPath());
+    EXPECT_EQ(entryKind(ctx.tableDataPath()), EntryKind::Missing);
+    EXPECT_EQ(form->cursorKind(), CursorKind::Normal);
+}
