@@ -5,6 +5,7 @@
 #include "core/ui.h"
 #include "emulator/outliving_process.h"
 #include "mame/mame_capabilities.h"
+#include "mame/run_captured.h"
 #include "table/game_table.h"
 
 #include <QProcess>
@@ -50,13 +51,6 @@ std::vector<std::string> splitLines(const std::string& data) {
     return lines;
 }
 
-// A path typed in double quotes names the file without them.
-std::string unquoted(const std::string& path) {
-    if (path.size() >= 2 && path.front() == '"' && path.back() == '"')
-        return path.substr(1, path.size() - 2);
-    return path;
-}
-
 } // namespace
 
 // ---- GameMonitor
@@ -66,14 +60,13 @@ GameMonitor::~GameMonitor() {
     release();
 }
 
-bool GameMonitor::start(const std::string& commandLine, const std::string& logPath, std::string* error) {
-    QStringList parts = QProcess::splitCommand(qs(commandLine));
-    if (parts.isEmpty()) {
+bool GameMonitor::start(const std::string& program, const std::vector<std::string>& arguments,
+                        const std::string& logPath, std::string* error) {
+    program_ = program;
+    if (program.empty()) {
         *error = systemErrorText(ENOENT);
         return false;
     }
-    const QString program = parts.takeFirst();
-    program_ = program.toStdString();
     // Qt would call a folder "Permission denied".
     if (entryKind(program_) == EntryKind::Folder) {
         *error = systemErrorText(EISDIR);
@@ -84,7 +77,10 @@ bool GameMonitor::start(const std::string& commandLine, const std::string& logPa
     process->setProcessChannelMode(QProcess::MergedChannels);
     process->setInputChannelMode(QProcess::ForwardedInputChannel);
     process->setStandardOutputFile(qs(logPath), QIODevice::Append);
-    process->start(program, parts);
+    QStringList parts;
+    for (const std::string& argument : arguments)
+        parts << qs(argument);
+    process->start(qs(program), parts);
     if (!process->waitForStarted(-1)) {
         *error = systemPartOf(process->errorString());
         delete process; // it never ran
@@ -175,9 +171,10 @@ std::string NextPlayedCount(std::string_view cell) {
     return std::to_string(count);
 }
 
-std::string GameCommandLine(const std::string& mamePath, const std::string& game,
-                            const std::string& optionArgs) {
-    return mamePath + " " + game + " -v " + optionArgs;
+std::vector<std::string> GameArguments(const std::string& game, const std::vector<std::string>& optionArgs) {
+    std::vector<std::string> arguments{game, "-v"};
+    arguments.insert(arguments.end(), optionArgs.begin(), optionArgs.end());
+    return arguments;
 }
 
 void ReportLastError(Ui& ui, const std::string& errorText, const std::string& mamePath) {
@@ -213,6 +210,13 @@ LaunchOutcome LaunchGame(GameTable& table, const LaunchRequest& request, GameMon
     // The empty last row of a list import names no game: MAME would only show its own menu.
     if (game.empty())
         return LaunchOutcome::Refused;
+    // MAME takes a leading "-" for an option or a command, and nothing else it would misread goes.
+    if (const std::string problem = SetNameProblem(game); !problem.empty()) {
+        const std::string why = problem + "; the game was not started";
+        ui.setStatus(0, why);
+        ui.appendConsoleLine(why);
+        return LaunchOutcome::Refused;
+    }
 
     auto failed = [&](const std::string& errorText, const std::string& path) {
         ReportLastError(ui, errorText, path);
@@ -231,7 +235,7 @@ LaunchOutcome LaunchGame(GameTable& table, const LaunchRequest& request, GameMon
 
     // Today's MAME refuses to start on an option it does not know: those are left out. Asked
     // before the folder changes, so that a relative path still names the same file.
-    const MameCapabilities& mame = ProbeMame(unquoted(request.mamePath));
+    const MameCapabilities& mame = ProbeMame(request.mamePath);
 
     // MAME finds its roms and writes its files relative to its own folder.
     const std::string mameFolder = folderOf(request.mamePath);
@@ -241,10 +245,11 @@ LaunchOutcome LaunchGame(GameTable& table, const LaunchRequest& request, GameMon
     }
 
     ui.setCursor(CursorKind::Busy);
-    const std::string optionArgs = request.optionArgs ? request.optionArgs() : std::string();
+    const std::vector<std::string> optionArgs =
+        request.optionArgs ? request.optionArgs() : std::vector<std::string>();
     const AdaptedOptions adapted = AdaptOptionArgs(optionArgs, mame);
-    const std::string commandLine = GameCommandLine(request.mamePath, game, adapted.text);
-    ui.appendConsoleLine("Calling \"" + commandLine + "\"");
+    const std::vector<std::string> arguments = GameArguments(game, adapted.arguments);
+    ui.appendConsoleLine("Calling \"" + CommandText(request.mamePath, arguments) + "\"");
     if (const std::string leftOut = LeftOutLine(adapted, mame); !leftOut.empty())
         ui.appendConsoleLine(leftOut);
 
@@ -252,7 +257,7 @@ LaunchOutcome LaunchGame(GameTable& table, const LaunchRequest& request, GameMon
     // Without a MAME path the game name would be taken for the program.
     const bool started = request.mamePath.empty()
                              ? (error = systemErrorText(ENOENT), false)
-                             : monitor.start(commandLine, logPath, &error);
+                             : monitor.start(request.mamePath, arguments, logPath, &error);
     if (!started)
         return failed(error, request.mamePath);
     monitor.setOnRan([&table, game, request] {

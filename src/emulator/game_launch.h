@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QProcess;
 
@@ -33,10 +34,11 @@ public:
     // True from a successful start until the tick that finds the game ended.
     bool active() const { return EmulatorProcess != nullptr; }
 
-    // Starts the command line (split at blanks, double quotes grouping; no shell) with standard
-    // output and standard error appended to logPath and standard input passed on. On failure
-    // returns false with the system's text for the error in *error.
-    bool start(const std::string& commandLine, const std::string& logPath, std::string* error);
+    // Starts the program with the arguments, each one whole (no shell), with standard output and
+    // standard error appended to logPath and standard input passed on. On failure returns false
+    // with the system's text for the error in *error.
+    bool start(const std::string& program, const std::vector<std::string>& arguments, const std::string& logPath,
+               std::string* error);
     // Waits up to waitMs for the game to end; true while it still runs.
     bool stillRunning(int waitMs);
     // Ends the game at once. False with the system's text when that is refused.
@@ -44,7 +46,7 @@ public:
     // Lets go of the game's process: deleted when the game has ended, else left to run on.
     void release();
     long long processId() const;
-    // The program of the last start, as it was split from the command line.
+    // The program of the last start.
     const std::string& program() const { return program_; }
 
     // What to do once the game is known to have run (it counts then, not at the start): set by a
@@ -70,9 +72,8 @@ private:
 // a number counts as 0 too.
 std::string NextPlayedCount(std::string_view playedCell);
 
-// "<mame> <game> -v <option args>", nothing quoted.
-std::string GameCommandLine(const std::string& mamePath, const std::string& game,
-                            const std::string& optionArgs);
+// The arguments of a game start: the game, "-v", then the option arguments.
+std::vector<std::string> GameArguments(const std::string& game, const std::vector<std::string>& optionArgs);
 
 // Status panel 0: the system's error text followed directly by "(" path ")".
 void ReportLastError(Ui& ui, const std::string& errorText, const std::string& mamePath);
@@ -84,7 +85,7 @@ struct LaunchRequest {
     std::string mamePath; // the MAME executable as typed in the paths dialog
     bool autosave = false;
     std::function<void()> saveTable;          // run once the game counted, when autosave is on
-    std::function<std::string()> optionArgs;  // builds the option text at the moment of the start
+    std::function<std::vector<std::string>()> optionArgs; // builds the option arguments at the start
     std::function<void(int row)> counted;     // told which row's "Played" rose
 };
 
@@ -92,8 +93,9 @@ struct LaunchRequest {
 // directory to MAME's folder and starts MAME there. Refused (with a console line) while a game is
 // watched, and quietly for a row without a ROM name. "Played" rises (and autosave saves) only
 // once the game is known to have run (see MonitorTick and KillGame); the table must outlive the
-// watch. A start that fails says why in status panel 0 and the console, and panel 1 shows that
-// MAME is not running.
+// watch. A ROM name that MAME would not read as a set name (see SetNameProblem) is refused, saying
+// why in status panel 0 and the console. A start that fails says why in status panel 0 and the
+// console, and panel 1 shows that MAME is not running.
 LaunchOutcome LaunchGame(GameTable& table, const LaunchRequest& request, GameMonitor& monitor,
                          const AppContext& ctx, Ui& ui);
 

@@ -32,7 +32,7 @@ void GameLauncher::launch(bool autosave) {
     request.saveTable = [this] { grid_.saveTable(); };
     request.optionArgs = [this] {
         options_.BuildOptionArgs();
-        return options_.OptionArgs;
+        return options_.OptionArgList;
     };
     request.counted = [this](int row) { grid_.model().cellChanged(ColumnIndex("Played"), row); };
     if (LaunchGame(grid_.table(), request, monitor_, ctx_, ui_) == LaunchOutcome::Started)

@@ -5,6 +5,7 @@
 #include "core/work_scope.h"
 #include "emulator/outliving_process.h"
 #include "mame/mame_capabilities.h"
+#include "mame/run_captured.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -60,13 +61,14 @@ CreateConfigOutcome CreateMameIni(const std::string& executable, Ui& ui, int wai
         std::filesystem::create_directories(iniFolder, ignored);
     WorkScope busy(ui);
     ui.appendConsoleLine(std::string(19, '-'));
-    ui.appendConsoleLine("Calling \"" + executable + " -createconfig\"");
+    const std::vector<std::string> arguments{"-createconfig"};
+    ui.appendConsoleLine("Calling \"" + CommandText(executable, arguments) + "\"");
 
     // The program and its argument stay apart, so blanks in the path do no harm. Nothing is
     // redirected: MAME writes to our own streams.
     auto* process = new QProcess;
     process->setProgram(QFile::decodeName(QByteArray::fromStdString(program)));
-    process->setArguments({QStringLiteral("-createconfig")});
+    process->setArguments({QString::fromStdString(arguments.front())});
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->setInputChannelMode(QProcess::ForwardedInputChannel);
     process->setWorkingDirectory(iniFolder.empty() ? QDir::currentPath() : QString::fromStdString(iniFolder));

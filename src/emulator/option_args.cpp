@@ -1,6 +1,7 @@
 #include "emulator/option_args.h"
 
 #include <array>
+#include <string_view>
 
 namespace zarn {
 
@@ -50,72 +51,102 @@ const char* byIndex(const std::array<const char*, N>& table, int index) {
     return index >= 0 && static_cast<size_t>(index) < N ? table[static_cast<size_t>(index)] : nullptr;
 }
 
-} // namespace
-
-std::string BuildOptionArgs(const MameOptions& o) {
-    std::string a;
-    if (!o.useSettings)
-        return a;
-    auto add = [&a](const char* text) {
-        if (text)
-            a += text;
-    };
-    auto addValue = [&a](const char* name, const std::string& value) {
-        a += name;
-        a += value;
-        a += ' ';
-    };
-
-    if (o.snapDirUse)
-        addValue(" -snapshot_directory ", o.snapshotDir);
-    if (o.romPathUse)
-        addValue(" -rompath ", o.romPath);
-    add(onOff(o.scanLines, " -scanlines ", " -noscanlines "));
-    add(onOff(o.hwStretch, " -hwstretch ", " -nohwstretch "));
-    add(onOff(o.switchRes, " -switchres ", " -noswitchres "));
-    add(onOff(o.switchBpp, " -switchbpp ", " -noswitchbpp "));
-    add(onOff(o.window, " -window ", " -nowindow "));
-    addValue(" -full_screen_brightness ", TenthsText(o.brightness));
-    addValue(" -gamma ", TenthsText(o.gamma));
-    if (o.artwork) {
-        add(onOff(o.bezels, " -use_bezels ", " -nouse_bezels "));
-        add(onOff(o.overlays, " -use_overlays ", " -nouse_overlays "));
-        add(onOff(o.backdrops, " -use_backdrops ", " -nouse_backdrops "));
-    } else {
-        add(" -noartwork ");
+// The option text and, built alongside, the same arguments as a list in which a value taken from
+// the set stays one argument, blanks and all. The fixed fragments hold only option names and fixed
+// values, so splitting them at blanks is safe; the set's texts never are split.
+struct Builder {
+    void add(const char* fragment) {
+        if (!fragment)
+            return;
+        text += fragment;
+        std::string_view rest = fragment;
+        while (!rest.empty()) {
+            const size_t blank = rest.find(' ');
+            if (blank != 0)
+                list.emplace_back(rest.substr(0, blank));
+            if (blank == std::string_view::npos)
+                break;
+            rest.remove_prefix(blank + 1);
+        }
     }
-    add(onOff(o.noRotate, " -norotate ", " -nonorotate "));
-    add(onOff(o.ror, " -ror ", " -noror "));
-    add(onOff(o.rol, " -rol ", " -norol "));
-    add(onOff(o.autoRor, " -autoror ", " -noautoror "));
-    add(onOff(o.autoRol, " -autorol ", " -noautorol "));
-    add(onOff(o.flipY, " -flipy ", " -noflipy "));
-    add(onOff(o.flipX, " -flipx ", " -noflipx "));
-    add(byIndex(kEffectArgs, o.effects));
-    add(onOff(o.mouse, " -mouse ", " -nomouse "));
-    add(onOff(o.joystick, " -joystick ", " -nojoystick "));
-    add(onOff(o.lightgun, " -lightgun ", " -nolightgun "));
+    // The name fragment, the value as it stands, and a blank.
+    void addValue(const char* name, const std::string& value) {
+        add(name);
+        text += value;
+        text += ' ';
+        list.push_back(value);
+    }
+    // The name fragment and the value, with no blank after it.
+    void addLast(const char* name, const std::string& value) {
+        add(name);
+        text += value;
+        list.push_back(value);
+    }
+
+    std::string text;
+    std::vector<std::string> list;
+};
+
+Builder build(const MameOptions& o) {
+    Builder b;
+    if (!o.useSettings)
+        return b;
+    if (o.snapDirUse)
+        b.addValue(" -snapshot_directory ", o.snapshotDir);
+    if (o.romPathUse)
+        b.addValue(" -rompath ", o.romPath);
+    b.add(onOff(o.scanLines, " -scanlines ", " -noscanlines "));
+    b.add(onOff(o.hwStretch, " -hwstretch ", " -nohwstretch "));
+    b.add(onOff(o.switchRes, " -switchres ", " -noswitchres "));
+    b.add(onOff(o.switchBpp, " -switchbpp ", " -noswitchbpp "));
+    b.add(onOff(o.window, " -window ", " -nowindow "));
+    b.addValue(" -full_screen_brightness ", TenthsText(o.brightness));
+    b.addValue(" -gamma ", TenthsText(o.gamma));
+    if (o.artwork) {
+        b.add(onOff(o.bezels, " -use_bezels ", " -nouse_bezels "));
+        b.add(onOff(o.overlays, " -use_overlays ", " -nouse_overlays "));
+        b.add(onOff(o.backdrops, " -use_backdrops ", " -nouse_backdrops "));
+    } else {
+        b.add(" -noartwork ");
+    }
+    b.add(onOff(o.noRotate, " -norotate ", " -nonorotate "));
+    b.add(onOff(o.ror, " -ror ", " -noror "));
+    b.add(onOff(o.rol, " -rol ", " -norol "));
+    b.add(onOff(o.autoRor, " -autoror ", " -noautoror "));
+    b.add(onOff(o.autoRol, " -autorol ", " -noautorol "));
+    b.add(onOff(o.flipY, " -flipy ", " -noflipy "));
+    b.add(onOff(o.flipX, " -flipx ", " -noflipx "));
+    b.add(byIndex(kEffectArgs, o.effects));
+    b.add(onOff(o.mouse, " -mouse ", " -nomouse "));
+    b.add(onOff(o.joystick, " -joystick ", " -nojoystick "));
+    b.add(onOff(o.lightgun, " -lightgun ", " -nolightgun "));
     // No trailing blank: the next fragment's leading blank separates the name.
     if (o.useController && o.controllerName.size() >= 2)
-        a += " -ctrlr " + o.controllerName;
-    add(onOff(o.steadyKey, " -steadykey ", " -nosteadykey "));
-    add(onOff(o.ledEmul, " -keyboard_leds ", " -nokeyboard_leds "));
-    addValue(" -samplerate ", o.sampleRate);
-    addValue(" -volume ", std::to_string(o.volDb - 32));
-    add(onOff(o.cheats, " -cheat ", " -nocheat "));
+        b.addLast(" -ctrlr ", o.controllerName);
+    b.add(onOff(o.steadyKey, " -steadykey ", " -nosteadykey "));
+    b.add(onOff(o.ledEmul, " -keyboard_leds ", " -nokeyboard_leds "));
+    b.addValue(" -samplerate ", o.sampleRate);
+    b.addValue(" -volume ", std::to_string(o.volDb - 32));
+    b.add(onOff(o.cheats, " -cheat ", " -nocheat "));
     if (o.skipGameInfo)
-        add(" -skip_gameinfo ");
+        b.add(" -skip_gameinfo ");
     if (o.skipDisclaimer)
-        add(" -skip_disclaimer ");
+        b.add(" -skip_disclaimer ");
     if (!o.direct3d)
-        return a;
-    add(" -direct3d ");
-    add(onOff(o.d3dTexManage, " -d3dtexmanage ", " -nod3dtexmanage "));
-    addValue(" -d3dscan ", std::to_string(o.d3dScanlines));
+        return b;
+    b.add(" -direct3d ");
+    b.add(onOff(o.d3dTexManage, " -d3dtexmanage ", " -nod3dtexmanage "));
+    b.addValue(" -d3dscan ", std::to_string(o.d3dScanlines));
     if (o.d3dFilter >= 0 && o.d3dFilter < kD3DFilterItems)
-        addValue(" -d3dfilter ", std::to_string(o.d3dFilter));
-    add(byIndex(kD3DEffectArgs, o.d3dEffect));
-    return a;
+        b.addValue(" -d3dfilter ", std::to_string(o.d3dFilter));
+    b.add(byIndex(kD3DEffectArgs, o.d3dEffect));
+    return b;
 }
+
+} // namespace
+
+std::string BuildOptionArgs(const MameOptions& o) { return build(o).text; }
+
+std::vector<std::string> OptionArgumentList(const MameOptions& o) { return build(o).list; }
 
 } // namespace zarn

@@ -3,6 +3,7 @@
 #include "emulator/mame_options.h"
 
 #include <string>
+#include <vector>
 
 namespace zarn {
 
@@ -12,5 +13,9 @@ namespace zarn {
 // useSettings is off. Numbers always use a full stop, whatever the locale, because MAME reads them
 // that way.
 std::string BuildOptionArgs(const MameOptions& options);
+
+// The same arguments as a list, the way they are handed to MAME: each one whole, so a value from
+// the set (a folder with blanks, a controller name) stays one argument.
+std::vector<std::string> OptionArgumentList(const MameOptions& options);
 
 } // namespace zarn

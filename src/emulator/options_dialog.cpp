@@ -403,7 +403,11 @@ void TMAMEOpts::SaveOptions() {
         SRate->setEditText(qs(o.sampleRate));
 }
 
-void TMAMEOpts::BuildOptionArgs() { OptionArgs = zarn::BuildOptionArgs(options()); }
+void TMAMEOpts::BuildOptionArgs() {
+    const zarn::MameOptions o = options();
+    OptionArgs = zarn::BuildOptionArgs(o);
+    OptionArgList = zarn::OptionArgumentList(o);
+}
 
 void TMAMEOpts::MOKBtnClick() {
     // The dialog closes even when the settings file refuses the write; the error is shown after.

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 
 #include <string>
+#include <vector>
 
 class QButtonGroup;
 class QCheckBox;
@@ -47,7 +48,7 @@ public:
     void LoadOptions();
     // Writes the controls to the MAMEOPTS section; throws Error when the file cannot be written.
     void SaveOptions();
-    // Fills OptionArgs with the MAME arguments of the controls as they are now.
+    // Fills OptionArgs and OptionArgList with the MAME arguments of the controls as they are now.
     void BuildOptionArgs();
 
     // The controls as an option set, and the other way round (bars and groups limit the values).
@@ -64,6 +65,8 @@ public:
     void SRateKeyPress(QChar key);
 
     std::string OptionArgs;
+    // The same arguments as handed to MAME, each one whole.
+    std::vector<std::string> OptionArgList;
 
     // Path and Directories
     // Video Options

@@ -12,7 +12,6 @@
 namespace zarn {
 
 inline constexpr const char* kGameListCapture = "zarn_gamelist.txt";
-inline constexpr const char* kListArguments = " -sortname -listxml";
 inline constexpr int kListLimitSeconds = 55;
 // A capture line longer than this arrives as several pieces, each handled as a line.
 inline constexpr size_t kCapturePieceLimit = 29999;

@@ -2,6 +2,7 @@
 
 #include "core/paths.h"
 #include "mame/list_import.h"
+#include "mame/run_captured.h"
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
@@ -271,48 +272,32 @@ std::vector<std::string> ExpandMamePathList(std::string_view list, const std::st
     return folders;
 }
 
-std::string ListArgumentsFor(const MameCapabilities& caps) {
-    return caps.knowsSortName() ? kListArguments : " -listxml";
+std::vector<std::string> ListArgumentsFor(const MameCapabilities& caps) {
+    if (caps.knowsSortName())
+        return {"-sortname", "-listxml"};
+    return {"-listxml"};
 }
 
 int ListLimitSecondsFor(const MameCapabilities& caps) {
     return caps.modern() ? kModernListLimitSeconds : kListLimitSeconds;
 }
 
-std::string VerifyArgumentsFor(const MameCapabilities& caps) {
-    return caps.knowsVerifySets() ? kVerifyArguments : " -verifyroms";
+std::vector<std::string> VerifyArgumentsFor(const MameCapabilities& caps) {
+    if (caps.knowsVerifySets())
+        return {"*", "-verifysets"};
+    return {"-verifyroms"};
 }
 
-std::vector<std::string> OptionWords(std::string_view text) {
-    std::vector<std::string> words;
-    size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && text[i] == ' ')
-            ++i;
-        if (i >= text.size())
-            break;
-        const size_t start = i;
-        bool quoted = false;
-        for (; i < text.size() && (quoted || text[i] != ' '); ++i)
-            if (text[i] == '"')
-                quoted = !quoted;
-        words.emplace_back(text.substr(start, i - start));
-    }
-    return words;
-}
-
-AdaptedOptions AdaptOptionArgs(const std::string& optionArgs, const MameCapabilities& caps) {
+AdaptedOptions AdaptOptionArgs(const std::vector<std::string>& words, const MameCapabilities& caps) {
     AdaptedOptions adapted;
     if (!caps.modern()) {
-        adapted.text = optionArgs;
+        adapted.arguments = words;
         return adapted;
     }
-    std::vector<std::string> kept;
-    const std::vector<std::string> words = OptionWords(optionArgs);
     for (size_t i = 0; i < words.size(); ++i) {
         const std::string& word = words[i];
         if (!isOptionWord(word)) {
-            kept.push_back(word); // a piece of a value that fell apart at a blank
+            adapted.arguments.push_back(word); // a value whose option kept it
             continue;
         }
         const std::string_view name = std::string_view(word).substr(1);
@@ -325,30 +310,23 @@ AdaptedOptions AdaptOptionArgs(const std::string& optionArgs, const MameCapabili
             newName = name;
 
         if (newName.empty()) {
-            // Left out with its value, and with the pieces of a value that fell apart.
-            std::string gone = word;
-            size_t next = i + 1;
-            if (takesValueIn087(name) && next < words.size())
-                gone += " " + words[next++];
-            while (next < words.size() && !isOptionWord(words[next]))
-                gone += " " + words[next++];
-            adapted.leftOut.push_back(gone);
-            i = next - 1;
+            // Left out with its value, and with any words after it that no option takes: alone they
+            // would read as a system name.
+            std::vector<std::string> gone{word};
+            if (takesValueIn087(name) && i + 1 < words.size())
+                gone.push_back(words[++i]);
+            while (i + 1 < words.size() && !isOptionWord(words[i + 1]))
+                gone.push_back(words[++i]);
+            adapted.leftOut.push_back(std::move(gone));
             continue;
         }
-        kept.push_back("-" + newName);
+        adapted.arguments.push_back("-" + newName);
         // A known option that is no switch takes the next word as its value, even one that
         // starts with a dash (-volume -32).
         const bool takesValue = caps.knows(newName) && !caps.switches.contains(newName);
         if (takesValue && i + 1 < words.size())
-            kept.push_back(words[++i]);
+            adapted.arguments.push_back(words[++i]);
     }
-    for (const std::string& word : kept) {
-        adapted.text += ' ';
-        adapted.text += word;
-    }
-    if (!adapted.text.empty())
-        adapted.text += ' ';
     return adapted;
 }
 
@@ -356,9 +334,39 @@ std::string LeftOutLine(const AdaptedOptions& adapted, const MameCapabilities& c
     if (adapted.leftOut.empty())
         return {};
     std::string line = "Options unknown to " + caps.displayName() + ", left out:";
-    for (const std::string& gone : adapted.leftOut)
-        line += " " + gone;
+    for (const std::vector<std::string>& gone : adapted.leftOut)
+        line += " " + ArgumentsText(gone);
     return line;
+}
+
+std::string SetNameProblem(std::string_view name) {
+    // Shown in quotation marks, control characters as "?", so the message stays one line.
+    std::string shown = "The ROM name \"";
+    for (const char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        shown += u < ' ' || u == 0x7f ? '?' : c;
+    }
+    shown += '"';
+    if (name.empty())
+        return shown + " is empty";
+    if (name.front() == '-')
+        return shown + " starts with \"-\", so MAME would take it for an option";
+    for (const char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < ' ' || u == 0x7f)
+            return shown + " holds a control character";
+        if (c == ' ')
+            return shown + " holds a blank";
+        if (c == '"' || c == '\'')
+            return shown + " holds a quotation mark";
+        if (c == '/' || c == '\\')
+            return shown + " holds a path separator";
+        if (u >= 0x80)
+            return shown + " holds a character that no MAME set name holds";
+        if (!isNameChar(c) && c != '.' && c != '+' && c != '-')
+            return shown + " holds \"" + std::string(1, c) + "\", which no MAME set name holds";
+    }
+    return {};
 }
 
 std::vector<std::string> MameOptionFolders(const std::string& executable, const char* option) {

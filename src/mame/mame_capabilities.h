@@ -56,27 +56,29 @@ std::vector<std::string> ExpandMamePathList(std::string_view list, const std::st
 // MAME or one that cannot be asked.
 std::vector<std::string> MameOptionFolders(const std::string& executable, const char* option);
 
-// The argument text that asks this MAME for its game list, and how long it may take.
-std::string ListArgumentsFor(const MameCapabilities& caps);
+// The arguments that ask this MAME for its game list, and how long it may take.
+std::vector<std::string> ListArgumentsFor(const MameCapabilities& caps);
 int ListLimitSecondsFor(const MameCapabilities& caps);
-// The argument text of the full ROM verification.
-// MAME 0.87's verification arguments: every set, with a verdict line each.
-inline constexpr const char* kVerifyArguments = " * -verifysets";
-std::string VerifyArgumentsFor(const MameCapabilities& caps);
+// The arguments of the full ROM verification: MAME 0.87's "* -verifysets" (every set, with a
+// verdict line each) or today's "-verifyroms".
+std::vector<std::string> VerifyArgumentsFor(const MameCapabilities& caps);
 
-// The option text of a game start, cut down to what this MAME accepts.
+// The option arguments of a game start, cut down to what this MAME accepts.
 struct AdaptedOptions {
-    std::string text;                 // the arguments kept, joined by single blanks
-    std::vector<std::string> leftOut; // the arguments left out, values included
+    std::vector<std::string> arguments; // the arguments kept, each one whole
+    std::vector<std::vector<std::string>> leftOut; // the options left out, each with its value
 };
-// The words of an option text as the game start splits them (at blanks, double quotes grouping),
-// each kept as typed, quotes included, so that joining them again gives the same arguments.
-std::vector<std::string> OptionWords(std::string_view text);
 // Keeps the options the executable knows (or, for "-noX", whose X is an on/off switch), maps a
 // renamed option with the same meaning to its new name, and leaves out the rest together with
-// their values. With a 0.87 MAME the text is returned unchanged.
-AdaptedOptions AdaptOptionArgs(const std::string& optionArgs, const MameCapabilities& caps);
+// their values. With a 0.87 MAME the arguments are returned unchanged.
+AdaptedOptions AdaptOptionArgs(const std::vector<std::string>& optionArgs, const MameCapabilities& caps);
 // The console line naming the arguments left out, or empty when none were.
 std::string LeftOutLine(const AdaptedOptions& adapted, const MameCapabilities& caps);
+
+// Why a ROM name cannot be handed to MAME as a set name, or empty when it can. MAME's set names
+// are lowercase letters, digits and "_"; capitals, ".", "+" and an inner "-" pass too, but never a
+// leading "-" (MAME would read an option or a command), a blank, a quotation mark, a path
+// separator, a control character or anything else.
+std::string SetNameProblem(std::string_view name);
 
 } // namespace zarn

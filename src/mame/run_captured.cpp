@@ -32,19 +32,51 @@ bool LooksStartable(const std::string& executable) {
 #endif
 }
 
-std::vector<std::string> SplitArguments(std::string_view text) {
-    std::vector<std::string> words;
-    size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && text[i] == ' ')
-            ++i;
-        const size_t start = i;
-        while (i < text.size() && text[i] != ' ')
-            ++i;
-        if (i > start)
-            words.emplace_back(text.substr(start, i - start));
+namespace {
+
+bool needsQuotes(std::string_view word) {
+    if (word.empty())
+        return true;
+    for (const char c : word) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u <= ' ' || u == 0x7f || c == '\'' || c == '"' || c == '\\')
+            return true;
     }
-    return words;
+    return false;
+}
+
+void appendWord(std::string& text, std::string_view word) {
+    if (!text.empty())
+        text += ' ';
+    if (!needsQuotes(word)) {
+        text += word;
+        return;
+    }
+    text += '\'';
+    for (const char c : word) {
+        if (c == '\'')
+            text += "'\\''";
+        else
+            text += c;
+    }
+    text += '\'';
+}
+
+} // namespace
+
+std::string ArgumentsText(const std::vector<std::string>& arguments) {
+    std::string text;
+    for (const std::string& word : arguments)
+        appendWord(text, word);
+    return text;
+}
+
+std::string CommandText(const std::string& program, const std::vector<std::string>& arguments) {
+    std::string text;
+    appendWord(text, program);
+    for (const std::string& word : arguments)
+        appendWord(text, word);
+    return text;
 }
 
 std::string RunEndText(const RunEnd& end) {
@@ -111,7 +143,7 @@ RunOutcome RunCaptured(const CapturedRun& run, const AppContext& ctx, Ui& ui) {
     QProcess process;
     process.setProgram(program);
     QStringList arguments;
-    for (const std::string& word : SplitArguments(run.arguments))
+    for (const std::string& word : run.arguments)
         arguments << QString::fromStdString(word);
     process.setArguments(arguments);
     process.setStandardOutputFile(QString::fromStdString(capture), QIODevice::Truncate);
@@ -142,7 +174,7 @@ RunOutcome RunCaptured(const CapturedRun& run, const AppContext& ctx, Ui& ui) {
     bool started = false;
     {
         WorkScope busy(ui);
-        ui.appendConsoleLine("Calling " + run.executable + run.arguments);
+        ui.appendConsoleLine("Calling " + CommandText(run.executable, run.arguments));
         process.start();
         started = process.waitForStarted();
         if (started)

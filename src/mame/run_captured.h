@@ -38,7 +38,7 @@ std::vector<std::string> ErrorOutputLines(const RunEnd& end);
 // One hidden run of MAME whose standard output goes to a capture file in the temporary folder.
 struct CapturedRun {
     std::string executable;      // the MAME path as typed
-    std::string arguments;       // starts with a blank, e.g. " -sortname -listxml"
+    std::vector<std::string> arguments; // each one whole, e.g. {"-sortname", "-listxml"}
     std::string captureFileName; // without folder, e.g. "zarn_gamelist.txt"
     std::string consoleTitle;    // "MAME" or empty (no meaning on Linux)
     int limitSeconds = 55;       // number of one-second waits before TimedOut
@@ -49,8 +49,8 @@ struct CapturedRun {
 };
 
 // Starts the run, waits in one-second steps letting events run, terminates it at the limit.
-// The child receives the words of the argument text as its arguments; no shell is involved.
-// Appends "Calling " + executable + arguments to the console and changes the program's current
+// The child receives the arguments as they are, each one whole; no shell is involved.
+// Appends "Calling " + CommandText(executable, arguments) to the console and changes the program's current
 // directory to the executable's folder, where it stays. At the limit the process is killed
 // before this returns. A process that cannot be started counts as Finished (its capture is empty).
 // A process that crashed counts as Finished too, with kCrashedLine in the console.
@@ -65,7 +65,12 @@ bool LooksStartable(const std::string& executable);
 // The temporary folder followed by the capture file name.
 std::string CapturePath(const CapturedRun& run, const AppContext& ctx);
 
-// The argument text split at blanks (runs of blanks count as one, no quoting).
-std::vector<std::string> SplitArguments(std::string_view text);
+// A program and its arguments as one line of text for the console: joined by blanks, and an
+// argument that is empty or holds a blank, a quotation mark, a backslash or a control character
+// put in single quotes (a quote inside written '\''), so that where each one begins and ends can
+// be read.
+std::string CommandText(const std::string& program, const std::vector<std::string>& arguments);
+// The same for arguments alone.
+std::string ArgumentsText(const std::vector<std::string>& arguments);
 
 } // namespace zarn

@@ -270,7 +270,7 @@ void VerifyRoms(GameTable& table, const std::string& executable, RomNameSet& rom
     }
     if (outcome == RunOutcome::TimedOut) {
         ui.setStatus(0, std::to_string(options.limitSeconds) + " seconds timeout occured while executing \"" +
-                            executable + run.arguments + "\"");
+                            CommandText(executable, run.arguments) + "\"");
         ui.appendConsoleLine("Timeout Occured");
     }
 

@@ -302,7 +302,7 @@ def test_game_start_and_kill(p):
     p.write_settings(settings_for(p))
     args_file = os.path.join(p.root, "game-args.txt")
     # The game runs until it is killed (40 s at most, so nothing outlives a broken test for long).
-    p.start(FAKE_MAME_LISTXML_GAMES=GAMES, FAKE_MAME_GAME_HANG=40, FAKE_MAME_GAME_ARGS=args_file,
+    p.start(FAKE_MAME_LISTXML_GAMES=GAMES, FAKE_MAME_GAME_HANG=40, FAKE_MAME_ARGS=args_file,
             FAKE_MAME_GAME_STDOUT="game output\n")
     refresh(p)
     log = os.path.join(own_temp(p), "zarn_msglog.txt")
@@ -312,9 +312,14 @@ def test_game_start_and_kill(p):
     p.focus_main()
     p.x.type(GAME_NAMES[1])
     p.x.keys("Return", "Tab", "Return")
-    wait_for("the game to start", lambda: os.path.exists(args_file))
-    with open(args_file) as f:
-        assert f.read().split() == [GAME_NAMES[1], "-v"]
+    # The file holds the arguments of MAME's latest run: the refresh's until the game starts.
+    def game_args():
+        if not os.path.exists(args_file):
+            return None
+        with open(args_file) as f:
+            lines = f.read().splitlines()
+        return lines if "-v" in lines else None
+    assert wait_for("the game to start", game_args) == [GAME_NAMES[1], "-v"]
     games = wait_for("the running game", lambda: processes_of(p.mame))
     assert len(games) == 1, games
     assert os.path.exists(log), "the game's output should go to zarn_msglog.txt"

@@ -1,6 +1,8 @@
 // Entry of the stand-in MAME: logs its arguments, then lets the matching road answer.
 //   FAKE_MAME_LOG   when set, each invocation that a road answers appends its arguments (one line)
 //                   and its working folder (a second line, "cwd <folder>") to this file.
+//   FAKE_MAME_ARGS  when set, each invocation that a road answers writes the arguments it received
+//                   to this file anew, one per line, so a test sees exactly how they arrived.
 #include "fake_mame.h"
 
 #include <cstdio>
@@ -16,7 +18,19 @@ std::vector<std::pair<std::string, Answer>>& roads() {
     return r;
 }
 
+void recordArguments(const Args& args) {
+    const std::string file = env("FAKE_MAME_ARGS");
+    if (file.empty())
+        return;
+    if (std::FILE* f = std::fopen(file.c_str(), "w")) {
+        for (const std::string& arg : args)
+            std::fprintf(f, "%s\n", arg.c_str());
+        std::fclose(f);
+    }
+}
+
 void logInvocation(const Args& args) {
+    recordArguments(args);
     const std::string log = env("FAKE_MAME_LOG");
     if (log.empty())
         return;

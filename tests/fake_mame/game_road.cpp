@@ -1,6 +1,4 @@
-// A game start: MAME is given "<game> -v <options>".
-//   FAKE_MAME_GAME_ARGS     when set, the arguments are written to this file, one per line, so a
-//                           test sees how the command line was split.
+// A game start: MAME is given "<game> -v <options>" (FAKE_MAME_ARGS in fake_mame.cpp records them).
 //   FAKE_MAME_GAME_STDOUT   text printed to standard output (as it stands, newlines included).
 //   FAKE_MAME_GAME_STDERR   text printed to standard error, after the standard output.
 //   FAKE_MAME_GAME_DELAY_MS milliseconds to wait before exiting (default 0: exit at once).
@@ -23,15 +21,7 @@ int number(const char* name, int fallback) {
     return value.empty() ? fallback : std::atoi(value.c_str());
 }
 
-const fake::Road game("-v", [](const fake::Args& args) {
-    const std::string argsFile = fake::env("FAKE_MAME_GAME_ARGS");
-    if (!argsFile.empty()) {
-        if (std::FILE* f = std::fopen(argsFile.c_str(), "w")) {
-            for (const std::string& arg : args)
-                std::fprintf(f, "%s\n", arg.c_str());
-            std::fclose(f);
-        }
-    }
+const fake::Road game("-v", [](const fake::Args&) {
     const std::string out = fake::env("FAKE_MAME_GAME_STDOUT");
     if (const std::string fault = fake::faultFor("-v"); !fault.empty())
         return fake::showFault(fault, out, stdout);

@@ -101,7 +101,7 @@ protected:
     GameMonitor monitor;
     RecordingUi ui;
     FakeEnv env;
-    std::string optionArgs;
+    std::vector<std::string> optionArgs;
     std::string argsFile = dir.folder() + "args.txt";
     int saves = 0;
     int stops = 0;
@@ -110,7 +110,7 @@ protected:
 } // namespace
 
 TEST_F(GameLaunchTest, AGameThatExitsAtOnceIsWatchedToItsEnd) {
-    env.set("FAKE_MAME_GAME_ARGS", argsFile);
+    env.set("FAKE_MAME_ARGS", argsFile);
     env.set("FAKE_MAME_GAME_STDOUT", "pacman: loading\r\nrunning\n");
     env.set("FAKE_MAME_GAME_STDERR", "warning: no sound\n");
 
@@ -119,7 +119,7 @@ TEST_F(GameLaunchTest, AGameThatExitsAtOnceIsWatchedToItsEnd) {
     // It counts once it is known to have run: here when the tick finds it ended well.
     EXPECT_EQ(table.cell(ColumnIndex("Played"), 1), "");
     ASSERT_EQ(ui.console.size(), 1u);
-    EXPECT_EQ(ui.console[0], "Calling \"" + zarn::test::fakeMamePath() + " pacman -v \"");
+    EXPECT_EQ(ui.console[0], "Calling \"" + zarn::test::fakeMamePath() + " pacman -v\"");
     EXPECT_EQ(ui.lastStatus(0), kStartingText);
     EXPECT_EQ(ui.cursors.back(), CursorKind::Busy);
     // MAME runs in its own folder, which stays the current one.
@@ -141,14 +141,72 @@ TEST_F(GameLaunchTest, AGameThatExitsAtOnceIsWatchedToItsEnd) {
     EXPECT_EQ(argsSeen(), (std::vector<std::string>{"pacman", "-v"}));
 }
 
-TEST_F(GameLaunchTest, TheCommandLineIsSplitAtBlanksWithQuotesGrouping) {
-    env.set("FAKE_MAME_GAME_ARGS", argsFile);
-    optionArgs = " -rompath \"/my roms\"  -snapshot_directory /my snaps  -ctrlr hotrod -nosteadykey ";
-    ASSERT_EQ(LaunchGame(table, request(2), monitor, ctx, ui), LaunchOutcome::Started);
-    ASSERT_TRUE(tickUntilEnded());
-    EXPECT_EQ(argsSeen(), (std::vector<std::string>{"galaga", "-v", "-rompath", "/my roms", "-snapshot_directory",
-                                                    "/my", "snaps", "-ctrlr", "hotrod", "-nosteadykey"}));
-    EXPECT_EQ(table.cell(ColumnIndex("Played"), 2), "8");
+TEST_F(GameLaunchTest, NamesAndPathsReachMameWholeAndABadSetNameStartsNothing) {
+    env.set("FAKE_MAME_ARGS", argsFile);
+    // The start moves into MAME's folder, which goes with this test's folder.
+    const std::filesystem::path savedCwd = std::filesystem::current_path();
+    struct Restore {
+        const std::filesystem::path& cwd;
+        ~Restore() { std::filesystem::current_path(cwd); }
+    } restore{savedCwd};
+    // A copy of the stand-in MAME in a folder whose name has a blank.
+    const std::filesystem::path blankFolder = dir.path() / "my mame";
+    std::filesystem::create_directories(blankFolder);
+    std::filesystem::copy_file(zarn::test::fakeMamePath(), blankFolder / "mame");
+    const std::string blankMame = (blankFolder / "mame").string();
+    const std::string fake = zarn::test::fakeMamePath();
+    using Words = std::vector<std::string>;
+    const struct {
+        const char* name;
+        std::string rom;
+        std::string mame;
+        Words options;
+        Words received; // empty: MAME must not run
+        std::string console;
+    } cases[] = {
+        {"a set name holding options", "pacman -script x.lua", fake, {}, {},
+         "The ROM name \"pacman -script x.lua\" holds a blank; the game was not started"},
+        {"a set name that is a MAME command", "-createconfig", fake, {}, {},
+         "The ROM name \"-createconfig\" starts with \"-\", so MAME would take it for an option; the game was "
+         "not started"},
+        {"a set name with a path in it", "../pacman", fake, {}, {},
+         "The ROM name \"../pacman\" holds a path separator; the game was not started"},
+        {"MAME in a folder with a blank", "pacman", blankMame, {}, {"pacman", "-v"},
+         "Calling \"'" + blankMame + "' pacman -v\""},
+        {"option paths with blanks", "pacman", fake,
+         {"-snapshot_directory", "/my snaps", "-rompath", "/my roms;/more roms", "-ctrlr", "hot rod", "-nosteadykey"},
+         {"pacman", "-v", "-snapshot_directory", "/my snaps", "-rompath", "/my roms;/more roms", "-ctrlr", "hot rod",
+          "-nosteadykey"},
+         "Calling \"" + fake + " pacman -v -snapshot_directory '/my snaps' -rompath '/my roms;/more roms' -ctrlr "
+         "'hot rod' -nosteadykey\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(argsFile);
+        ui = RecordingUi();
+        table.setCell(ColumnIndex("ROM"), 1, c.rom);
+        table.setCell(ColumnIndex("Played"), 1, "");
+        optionArgs = c.options;
+        const LaunchOutcome outcome = LaunchGame(table, request(1, c.mame), monitor, ctx, ui);
+        ASSERT_FALSE(ui.console.empty());
+        EXPECT_EQ(ui.console[0], c.console);
+        if (c.received.empty()) {
+            EXPECT_EQ(outcome, LaunchOutcome::Refused);
+            EXPECT_FALSE(monitor.active());
+            EXPECT_EQ(ui.lastStatus(0), c.console);
+            EXPECT_EQ(ui.console.size(), 1u);
+            EXPECT_FALSE(std::filesystem::exists(argsFile));
+            EXPECT_EQ(table.cell(ColumnIndex("Played"), 1), "");
+            continue;
+        }
+        ASSERT_EQ(outcome, LaunchOutcome::Started);
+        ASSERT_TRUE(tickUntilEnded());
+        EXPECT_EQ(argsSeen(), c.received);
+        EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(c.mame).parent_path());
+        EXPECT_EQ(table.cell(ColumnIndex("Played"), 1), "1");
+    }
+    // The set named like a command never reached MAME, so no mame.ini was written beside it.
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(fake).parent_path() / "mame.ini"));
 }
 
 TEST_F(GameLaunchTest, ASecondStartIsRefusedWhileOneRunsAndKillEndsIt) {
@@ -186,7 +244,6 @@ TEST_F(GameLaunchTest, AFailedStartSaysWhyAndCountsNothing) {
         std::string mame;
         std::string reason;
     } cases[] = {
-        // Split at the blank, the program is the folder's first part, which does not exist.
         {"missing", dir.folder() + "no such/mame", "No such file or directory(" + dir.folder() + "no such/mame)"},
         {"a folder in its place", dir.folder() + "temp", "Is a directory(" + dir.folder() + "temp)"},
         {"not a program", dir.write("mame", "not a program"), "Permission denied(" + dir.folder() + "mame)"},
@@ -289,12 +346,12 @@ TEST_F(GameLaunchTest, NoMamePathFailsInsteadOfRunningTheGameName) {
     table.setCell(ColumnIndex("ROM"), 1, "true"); // a program of that name exists on the path
     EXPECT_EQ(LaunchGame(table, request(1, ""), monitor, ctx, ui), LaunchOutcome::Failed);
     EXPECT_EQ(ui.lastStatus(0), "No such file or directory()");
-    EXPECT_EQ(ui.console.front(), "Calling \" true -v \"");
+    EXPECT_EQ(ui.console.front(), "Calling \"'' true -v\"");
     EXPECT_FALSE(monitor.active());
 }
 
 TEST_F(GameLaunchTest, ARowWithoutARomNameStartsNothing) {
-    env.set("FAKE_MAME_GAME_ARGS", argsFile);
+    env.set("FAKE_MAME_ARGS", argsFile);
     table.setCell(ColumnIndex("ROM"), 1, "");
     LaunchRequest r = request(1);
     r.autosave = true;
@@ -355,7 +412,7 @@ TEST(GameMonitor, ARunningGameOutlivesItsMonitor) {
     {
         GameMonitor monitor;
         std::string error;
-        ASSERT_TRUE(monitor.start(zarn::test::fakeMamePath() + " pacman -v ", ctx.tempDir + "log.txt", &error))
+        ASSERT_TRUE(monitor.start(zarn::test::fakeMamePath(), {"pacman", "-v"}, ctx.tempDir + "log.txt", &error))
             << error;
         pid = monitor.processId();
     }
@@ -366,7 +423,7 @@ TEST(GameMonitor, ARunningGameOutlivesItsMonitor) {
 }
 
 TEST_F(GameLaunchTest, TodaysMameGetsOnlyTheOptionsItKnowsAndTheConsoleNamesTheRest) {
-    env.set("FAKE_MAME_GAME_ARGS", argsFile);
+    env.set("FAKE_MAME_ARGS", argsFile);
     // The start moves into MAME's folder, which goes with this test's folder.
     const std::filesystem::path savedCwd = std::filesystem::current_path();
     struct Restore {
@@ -374,13 +431,13 @@ TEST_F(GameLaunchTest, TodaysMameGetsOnlyTheOptionsItKnowsAndTheConsoleNamesTheR
         ~Restore() { std::filesystem::current_path(cwd); }
     } restore{savedCwd};
     const std::string mame = zarn::test::writeModernMame(dir, "modern/mame");
-    optionArgs = " -noscanlines  -hwstretch  -nowindow  -full_screen_brightness 1.5  -gamma 1  -volume -32 "
-                 " -direct3d  -d3dscan 50 ";
+    optionArgs = {"-noscanlines", "-hwstretch", "-nowindow", "-full_screen_brightness", "1.5", "-gamma", "1",
+                  "-volume", "-32", "-direct3d", "-d3dscan", "50"};
     ASSERT_EQ(LaunchGame(table, request(1, mame), monitor, ctx, ui), LaunchOutcome::Started);
     ASSERT_TRUE(tickUntilEnded());
     EXPECT_EQ(argsSeen(), (std::vector<std::string>{"pacman", "-v", "-nowindow", "-brightness", "1.5", "-gamma",
                                                     "1", "-volume", "-32"}));
     ASSERT_GE(ui.console.size(), 2u);
-    EXPECT_EQ(ui.console[0], "Calling \"" + mame + " pacman -v  -nowindow -brightness 1.5 -gamma 1 -volume -32 \"");
+    EXPECT_EQ(ui.console[0], "Calling \"" + mame + " pacman -v -nowindow -brightness 1.5 -gamma 1 -volume -32\"");
     EXPECT_EQ(ui.console[1], "Options unknown to MAME v0.251, left out: -noscanlines -hwstretch -direct3d -d3dscan 50");
 }

@@ -29,12 +29,12 @@ const MameCapabilities& mame0251() {
     return caps;
 }
 
-// The option text of a game start with the options dialog's defaults and "Use these settings" on.
-const std::string kDefaultOptionArgs =
-    " -noscanlines  -hwstretch  -switchres  -switchbpp  -nowindow  -full_screen_brightness 1  -gamma 1 "
-    " -use_bezels  -use_overlays  -use_backdrops  -nonorotate  -noror  -norol  -noautoror  -noautorol "
-    " -noflipy  -noflipx  -nomouse  -nojoystick  -nolightgun  -nosteadykey  -nokeyboard_leds "
-    " -samplerate 44100  -volume 0  -cheat ";
+// The option arguments of a game start with the options dialog's defaults and "Use these settings" on.
+const std::vector<std::string> kDefaultOptionArgs = {
+    "-noscanlines", "-hwstretch", "-switchres", "-switchbpp", "-nowindow", "-full_screen_brightness", "1",
+    "-gamma", "1", "-use_bezels", "-use_overlays", "-use_backdrops", "-nonorotate", "-noror", "-norol",
+    "-noautoror", "-noautorol", "-noflipy", "-noflipx", "-nomouse", "-nojoystick", "-nolightgun",
+    "-nosteadykey", "-nokeyboard_leds", "-samplerate", "44100", "-volume", "0", "-cheat"};
 
 int linesIn(const std::string& path) {
     std::ifstream in(path);
@@ -79,9 +79,9 @@ TEST(MameCapabilities, ReadsTodaysMameFromItsAnswers) {
     EXPECT_EQ(caps.configValue("state"), "");
     EXPECT_EQ(caps.configValue("no such option"), "");
 
-    EXPECT_EQ(ListArgumentsFor(caps), " -listxml");
+    EXPECT_EQ(ListArgumentsFor(caps), std::vector<std::string>{"-listxml"});
     EXPECT_EQ(ListLimitSecondsFor(caps), 300);
-    EXPECT_EQ(VerifyArgumentsFor(caps), " -verifyroms");
+    EXPECT_EQ(VerifyArgumentsFor(caps), std::vector<std::string>{"-verifyroms"});
 }
 
 TEST(MameCapabilities, AMameThatAnswersNothingIsTaken087) {
@@ -95,9 +95,9 @@ TEST(MameCapabilities, AMameThatAnswersNothingIsTaken087) {
         const MameCapabilities caps = CapabilitiesFrom(help, usage, "");
         EXPECT_FALSE(caps.modern()) << help;
         EXPECT_TRUE(caps.knowsVerifySets());
-        EXPECT_EQ(ListArgumentsFor(caps), " -sortname -listxml");
+        EXPECT_EQ(ListArgumentsFor(caps), (std::vector<std::string>{"-sortname", "-listxml"}));
         EXPECT_EQ(ListLimitSecondsFor(caps), 55);
-        EXPECT_EQ(VerifyArgumentsFor(caps), " * -verifysets");
+        EXPECT_EQ(VerifyArgumentsFor(caps), (std::vector<std::string>{"*", "-verifysets"}));
     }
     EXPECT_EQ(CapabilitiesFrom(answers[1].first, "", "").version, "0.87");
 }
@@ -116,48 +116,86 @@ TEST(MameCapabilities, ParsesConfigValuesAndUsageNames) {
 
 TEST(AdaptOptionArgs, KeepsWhatTodaysMameKnowsAndNamesTheRest) {
     const AdaptedOptions adapted = AdaptOptionArgs(kDefaultOptionArgs, mame0251());
-    EXPECT_EQ(adapted.text, " -switchres -nowindow -brightness 1 -gamma 1 -rotate -noror -norol -noautoror -noautorol"
-                            " -noflipy -noflipx -nomouse -nojoystick -nolightgun -nosteadykey -samplerate 44100"
-                            " -volume 0 -cheat ");
-    EXPECT_EQ(adapted.leftOut, (std::vector<std::string>{"-noscanlines", "-hwstretch", "-switchbpp", "-use_bezels",
-                                                          "-use_overlays", "-use_backdrops", "-nokeyboard_leds"}));
+    EXPECT_EQ(adapted.arguments,
+              (std::vector<std::string>{"-switchres", "-nowindow", "-brightness", "1", "-gamma", "1", "-rotate",
+                                        "-noror", "-norol", "-noautoror", "-noautorol", "-noflipy", "-noflipx",
+                                        "-nomouse", "-nojoystick", "-nolightgun", "-nosteadykey", "-samplerate",
+                                        "44100", "-volume", "0", "-cheat"}));
+    EXPECT_EQ(adapted.leftOut,
+              (std::vector<std::vector<std::string>>{{"-noscanlines"}, {"-hwstretch"}, {"-switchbpp"}, {"-use_bezels"},
+                                                     {"-use_overlays"}, {"-use_backdrops"}, {"-nokeyboard_leds"}}));
     EXPECT_EQ(LeftOutLine(adapted, mame0251()),
               "Options unknown to MAME v0.251, left out: -noscanlines -hwstretch -switchbpp -use_bezels "
               "-use_overlays -use_backdrops -nokeyboard_leds");
 }
 
 TEST(AdaptOptionArgs, ValuesStayWithTheirOptions) {
+    using Words = std::vector<std::string>;
     const struct {
-        const char* args;
-        const char* kept;
-        std::vector<std::string> leftOut;
+        const char* name;
+        Words args;
+        Words kept;
+        std::vector<Words> leftOut;
     } cases[] = {
-        // A value that starts with a dash is still a value.
-        {" -volume -32  -cheat ", " -volume -32 -cheat ", {}},
-        // Unknown options leave with their values, known ones keep theirs.
-        {" -direct3d  -d3dtexmanage  -d3dscan 50  -d3dfilter 0  -d3deffect  rgb3  -window ", " -window ",
-         {"-direct3d", "-d3dtexmanage", "-d3dscan 50", "-d3dfilter 0", "-d3deffect rgb3"}},
-        // A quoted path stays one word; an unquoted one falls apart and its pieces stay with it.
-        {" -rompath \"/my roms\"  -snapshot_directory /my snaps  -nowindow ",
-         " -rompath \"/my roms\" -snapshot_directory /my snaps -nowindow ", {}},
-        {" -ctrlr hotrod -steadykey ", " -ctrlr hotrod -steadykey ", {}},
-        // -noX only for an on/off X.
-        {" -nosamplerate 1 -norotate ", " -norotate ", {"-nosamplerate 1"}},
-        {"", "", {}},
+        {"a value that starts with a dash is still a value", {"-volume", "-32", "-cheat"}, {"-volume", "-32", "-cheat"}, {}},
+        {"unknown options leave with their values, known ones keep theirs",
+         {"-direct3d", "-d3dtexmanage", "-d3dscan", "50", "-d3dfilter", "0", "-d3deffect", "rgb3", "-window"},
+         {"-window"},
+         {{"-direct3d"}, {"-d3dtexmanage"}, {"-d3dscan", "50"}, {"-d3dfilter", "0"}, {"-d3deffect", "rgb3"}}},
+        {"paths with blanks stay whole",
+         {"-rompath", "/my roms", "-snapshot_directory", "/my snaps", "-nowindow"},
+         {"-rompath", "/my roms", "-snapshot_directory", "/my snaps", "-nowindow"},
+         {}},
+        {"a value left out goes whole with its option",
+         {"-d3deffect", "my effect", "-window"},
+         {"-window"},
+         {{"-d3deffect", "my effect"}}},
+        {"controller", {"-ctrlr", "hotrod", "-steadykey"}, {"-ctrlr", "hotrod", "-steadykey"}, {}},
+        {"-noX only for an on/off X", {"-nosamplerate", "1", "-norotate"}, {"-norotate"}, {{"-nosamplerate", "1"}}},
+        {"nothing", {}, {}, {}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         const AdaptedOptions adapted = AdaptOptionArgs(c.args, mame0251());
-        EXPECT_EQ(adapted.text, c.kept) << c.args;
-        EXPECT_EQ(adapted.leftOut, c.leftOut) << c.args;
+        EXPECT_EQ(adapted.arguments, c.kept);
+        EXPECT_EQ(adapted.leftOut, c.leftOut);
     }
-    EXPECT_EQ(LeftOutLine(AdaptOptionArgs(" -window ", mame0251()), mame0251()), "");
+    EXPECT_EQ(LeftOutLine(AdaptOptionArgs({"-window"}, mame0251()), mame0251()), "");
+    // The console names a value with blanks in quotes, so it reads as one.
+    EXPECT_EQ(LeftOutLine(AdaptOptionArgs({"-d3deffect", "my effect", "-switchbpp"}, mame0251()), mame0251()),
+              "Options unknown to MAME v0.251, left out: -d3deffect 'my effect' -switchbpp");
 }
 
-TEST(AdaptOptionArgs, Mame087GetsTheTextUnchanged) {
+TEST(AdaptOptionArgs, Mame087GetsTheArgumentsUnchanged) {
     const MameCapabilities mame087;
     const AdaptedOptions adapted = AdaptOptionArgs(kDefaultOptionArgs, mame087);
-    EXPECT_EQ(adapted.text, kDefaultOptionArgs);
+    EXPECT_EQ(adapted.arguments, kDefaultOptionArgs);
     EXPECT_TRUE(adapted.leftOut.empty());
+}
+
+TEST(SetNameProblem, OnlyNamesMameReadsAsASetPass) {
+    for (const char* fine : {"pacman", "1942", "sf2ce", "mspacman_s", "Pacman", "a.b", "c+d", "tron-a"})
+        EXPECT_EQ(SetNameProblem(fine), "") << fine;
+    const struct {
+        std::string name;
+        const char* problem;
+    } cases[] = {
+        {"pacman -script x.lua", "The ROM name \"pacman -script x.lua\" holds a blank"},
+        {"-createconfig", "The ROM name \"-createconfig\" starts with \"-\", so MAME would take it for an option"},
+        {"-", "The ROM name \"-\" starts with \"-\", so MAME would take it for an option"},
+        {"pac\"man", "The ROM name \"pac\"man\" holds a quotation mark"},
+        {"pac'man", "The ROM name \"pac'man\" holds a quotation mark"},
+        {"../pacman", "The ROM name \"../pacman\" holds a path separator"},
+        {"roms\\pacman", "The ROM name \"roms\\pacman\" holds a path separator"},
+        {"pac\nman", "The ROM name \"pac?man\" holds a control character"},
+        {"pac\tman", "The ROM name \"pac?man\" holds a control character"},
+        {"pac*", "The ROM name \"pac*\" holds \"*\", which no MAME set name holds"},
+        {"pac$HOME", "The ROM name \"pac$HOME\" holds \"$\", which no MAME set name holds"},
+        {"p\xc3\xa4" "cman", "The ROM name \"p\xc3\xa4" "cman\" holds a character that no MAME set name holds"},
+        {"", "The ROM name \"\" is empty"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SetNameProblem(c.name), c.problem) << c.name;
 }
 
 TEST(ExpandMamePathList, ExpandsHomeVariablesAndRelativeFolders) {

@@ -97,6 +97,7 @@ TEST_F(MameIniTest, TodaysMameKeepsMameIniInItsFirstInipathFolder) {
     EXPECT_EQ(CreateMameIni(mame, ui), CreateConfigOutcome::Finished);
     EXPECT_TRUE(std::filesystem::is_regular_file(iniFolder + "mame.ini"));
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "mame dir/mame.ini"));
-    EXPECT_EQ(ui.console, (std::vector<std::string>{std::string(19, '-'), "Calling \"" + mame + " -createconfig\""}));
+    // The path has a blank, so the console quotes it.
+    EXPECT_EQ(ui.console, (std::vector<std::string>{std::string(19, '-'), "Calling \"'" + mame + "' -createconfig\""}));
     EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), dir.path() / "mame dir"));
 }

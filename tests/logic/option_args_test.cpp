@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <sstream>
 #include <string>
 
 using namespace zarn;
@@ -205,4 +207,64 @@ TEST(BuildOptionArgs, EveryEffectFragment) {
         // The effect is the last fragment.
         EXPECT_EQ(BuildOptionArgs(o), args + d3d[i]) << i;
     }
+}
+
+TEST(OptionArgumentList, ValuesFromTheSetStayWholeAndTheListFollowsTheText) {
+    using Words = std::vector<std::string>;
+    const struct {
+        const char* name;
+        std::function<void(MameOptions&)> change;
+        Words run; // a run of arguments that must appear in this order, side by side
+    } cases[] = {
+        {"folders with blanks",
+         [](MameOptions& o) {
+             o.snapDirUse = o.romPathUse = true;
+             o.snapshotDir = "/home/ann/my snaps";
+             o.romPath = "/my roms;/more roms";
+         },
+         {"-snapshot_directory", "/home/ann/my snaps", "-rompath", "/my roms;/more roms", "-noscanlines"}},
+        {"a controller name with a blank", [](MameOptions& o) {
+             o.useController = true;
+             o.controllerName = "hot rod";
+         },
+         {"-nolightgun", "-ctrlr", "hot rod", "-nosteadykey"}},
+        {"an empty folder stays an argument", [](MameOptions& o) {
+             o.snapDirUse = true;
+             o.snapshotDir = "";
+         },
+         {"-snapshot_directory", "", "-noscanlines"}},
+        {"a value that looks like options", [](MameOptions& o) {
+             o.romPathUse = true;
+             o.romPath = "x -script x.lua";
+         },
+         {"-rompath", "x -script x.lua", "-noscanlines"}},
+        {"fixed values with two blanks", [](MameOptions& o) {
+             o.direct3d = true;
+             o.d3dEffect = 7;
+         },
+         {"-d3deffect", "rgbtiny"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MameOptions o = withSettings();
+        c.change(o);
+        const Words list = OptionArgumentList(o);
+        EXPECT_NE(std::search(list.begin(), list.end(), c.run.begin(), c.run.end()), list.end())
+            << testing::PrintToString(list);
+    }
+
+    // Without values that hold blanks, the list is the text's words.
+    MameOptions o = withSettings();
+    o.direct3d = o.useController = true;
+    o.controllerName = "hotrod";
+    o.effects = 2;
+    o.d3dEffect = 12;
+    Words words;
+    std::istringstream text(BuildOptionArgs(o));
+    for (std::string word; text >> word;)
+        words.push_back(word);
+    EXPECT_EQ(OptionArgumentList(o), words);
+
+    o.useSettings = false;
+    EXPECT_TRUE(OptionArgumentList(o).empty());
 }

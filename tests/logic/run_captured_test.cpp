@@ -57,7 +57,7 @@ protected:
     CapturedRun listRun(const std::string& executable, int limit) {
         CapturedRun run;
         run.executable = executable;
-        run.arguments = " -sortname -listxml";
+        run.arguments = {"-sortname", "-listxml"};
         run.captureFileName = "zarn_gamelist.txt";
         run.consoleTitle = "MAME";
         run.limitSeconds = limit;
@@ -69,6 +69,15 @@ protected:
     test::RecordingUi ui;
     Env env;
 };
+
+// What the stand-in MAME recorded: the arguments it received, one per line.
+std::vector<std::string> argumentsIn(const std::string& path) {
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
 
 bool processExists(const std::string& pidFile) {
     std::ifstream in(pidFile);
@@ -94,8 +103,8 @@ TEST_F(RunCapturedTest, QuickRunCapturesOutputInMamesFolder) {
     const std::string captured = dir.read("temp/zarn_gamelist.txt");
     EXPECT_NE(captured.find("\t<game name=\"g00002\""), std::string::npos);
     EXPECT_NE(captured.find("</mame>"), std::string::npos);
-    // The console shows the path as typed, unquoted; the child got two plain words.
-    EXPECT_EQ(ui.console, std::vector<std::string>{"Calling " + mame + " -sortname -listxml"});
+    // The console shows the path as typed, quoted for its blank; the child got two plain words.
+    EXPECT_EQ(ui.console, std::vector<std::string>{"Calling '" + mame + "' -sortname -listxml"});
     const std::string folder = (dir.path() / "my mame").string();
     EXPECT_EQ(dir.read("log.txt"), "-sortname -listxml\ncwd " + folder + "\n");
     EXPECT_EQ(QDir::currentPath().toStdString(), folder);
@@ -156,15 +165,50 @@ TEST_F(RunCapturedTest, ProgramThatCannotStartFinishesAtOnceWithAnEmptyCapture) 
     EXPECT_EQ(ui.cursors.back(), CursorKind::Normal);
 }
 
-TEST_F(RunCapturedTest, NoShellSeesTheArguments) {
-    env.set("FAKE_MAME_LOG", dir.folder() + "log.txt");
-    CapturedRun run = listRun(test::fakeMamePath(), 5);
-    run.arguments = "  *  $HOME;true -listxml";
-    EXPECT_EQ(RunCaptured(run, ctx, ui), RunOutcome::Finished);
-    const std::string log = dir.read("log.txt");
-    EXPECT_EQ(log.substr(0, log.find('\n')), "* $HOME;true -listxml");
-    EXPECT_EQ(SplitArguments(" -a  b "), (std::vector<std::string>{"-a", "b"}));
-    EXPECT_TRUE(SplitArguments("   ").empty());
+TEST_F(RunCapturedTest, EachArgumentArrivesWholeAndNoShellSeesIt) {
+    const std::string mame = installMame();
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string console;
+    } cases[] = {
+        {"shell characters", {"*", "$HOME;true", "-listxml"}, " * $HOME;true -listxml"},
+        {"a path with blanks and a quote",
+         {"-rompath", "/my roms/it's here", "-listxml"},
+         " -rompath '/my roms/it'\\''s here' -listxml"},
+        {"a set name that holds options", {"pacman -script x.lua", "-listxml"}, " 'pacman -script x.lua' -listxml"},
+        {"an empty argument", {"-snapshot_directory", "", "-listxml"}, " -snapshot_directory '' -listxml"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        env.set("FAKE_MAME_ARGS", dir.folder() + "args.txt");
+        ui = test::RecordingUi();
+        CapturedRun run = listRun(mame, 5);
+        run.arguments = c.arguments;
+        EXPECT_EQ(RunCaptured(run, ctx, ui), RunOutcome::Finished);
+        EXPECT_EQ(argumentsIn(dir.folder() + "args.txt"), c.arguments);
+        EXPECT_EQ(ui.console, std::vector<std::string>{"Calling '" + mame + "'" + c.console});
+    }
+}
+
+TEST(CommandText, QuotesOnlyWhatWouldBlurWhereAnArgumentEnds) {
+    const struct {
+        std::string program;
+        std::vector<std::string> arguments;
+        const char* text;
+    } cases[] = {
+        {"/usr/games/mame", {"*", "-verifysets"}, "/usr/games/mame * -verifysets"},
+        {"/opt/my mame/mame", {"-listxml"}, "'/opt/my mame/mame' -listxml"},
+        {"mame", {"-createconfig"}, "mame -createconfig"},
+        {"", {"pacman", "-v"}, "'' pacman -v"},
+        {"mame", {"say \"hi\"", "back\\slash", "tab\there", "it's"},
+         "mame 'say \"hi\"' 'back\\slash' 'tab\there' 'it'\\''s'"},
+        {"mame", {}, "mame"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CommandText(c.program, c.arguments), c.text) << c.text;
+    EXPECT_EQ(ArgumentsText({"-d3deffect", "rgb3"}), "-d3deffect rgb3");
+    EXPECT_EQ(ArgumentsText({}), "");
 }
 
 TEST_F(RunCapturedTest, MissingTemporaryFolderLeavesNoCapture) {

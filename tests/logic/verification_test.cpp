@@ -63,7 +63,7 @@ struct VerifyFixture {
     MameRunner runner(std::string report, RunOutcome outcome = RunOutcome::Finished, int perSecondCalls = 0) {
         return [this, report, outcome, perSecondCalls](const CapturedRun& run, const AppContext& c, Ui& u) {
             runs.push_back(run);
-            u.appendConsoleLine("Calling " + run.executable + run.arguments);
+            u.appendConsoleLine("Calling " + CommandText(run.executable, run.arguments));
             std::FILE* out = std::fopen((c.tempDir + run.captureFileName).c_str(), "wb");
             std::fwrite(report.data(), 1, report.size(), out);
             std::fclose(out);
@@ -153,7 +153,7 @@ TEST(VerifyRoms, TurnsEachReportLineIntoACodeAndACounter) {
 
     ASSERT_EQ(f.runs.size(), 1u);
     EXPECT_EQ(f.runs[0].executable, f.exe);
-    EXPECT_EQ(f.runs[0].arguments, " * -verifysets");
+    EXPECT_EQ(f.runs[0].arguments, (std::vector<std::string>{"*", "-verifysets"}));
     EXPECT_EQ(f.runs[0].captureFileName, "zarn_romstatus.txt");
     EXPECT_EQ(f.runs[0].consoleTitle, "");
     EXPECT_EQ(f.runs[0].limitSeconds, 1000);
@@ -378,7 +378,7 @@ TEST(VerifyRoms, TodaysMameIsAskedWithVerifyromsAndItsReportReadsTheSame) {
                       "romset mspacman [pacman] is best available\n"
                       "3 romsets found, 0 were OK.\n"));
     ASSERT_EQ(f.runs.size(), 1u);
-    EXPECT_EQ(f.runs[0].arguments, " -verifyroms");
+    EXPECT_EQ(f.runs[0].arguments, std::vector<std::string>{"-verifyroms"});
     // Its archive is in a rompath folder: bad, but there; pacman's own archive is nowhere.
     const char* expected[] = {"", "1", "4", "3", "4"};
     for (int row = 1; row <= 4; ++row)
@@ -429,7 +429,7 @@ TEST(VerifyRoms, TodaysMameLeavesOutWhatItCannotReadAndTheStatisticsFollowTheRow
         f.verify(f.runner(c.report, c.outcome));
 
         ASSERT_EQ(f.runs.size(), 1u);
-        EXPECT_EQ(f.runs[0].arguments, " -verifyroms");
+        EXPECT_EQ(f.runs[0].arguments, std::vector<std::string>{"-verifyroms"});
         GameTable saved;
         LoadTableData(f.ctx.tableDataPath(), saved);
         for (int row = 1; row <= 6; ++row) {

@@ -2,6 +2,7 @@
 
 #include "console/console_window.h"
 #include "emulator/options_dialog.h"
+#include "mame/run_captured.h"
 #include "settings/paths_dialog.h"
 #include "table/game_table_model.h"
 #include "table/table_file.h"
@@ -36,7 +37,7 @@ protected:
             form->KillBtnClick();
             tickUntilIdle();
         }
-        for (const char* name : {"FAKE_MAME_GAME_STDOUT", "FAKE_MAME_GAME_HANG", "FAKE_MAME_GAME_ARGS"})
+        for (const char* name : {"FAKE_MAME_GAME_STDOUT", "FAKE_MAME_GAME_HANG", "FAKE_MAME_ARGS"})
             ::unsetenv(name);
     }
 
@@ -63,7 +64,7 @@ TEST_F(GameLaunchWindowTest, EnterStartsTheGameAndTheEndReachesTheConsole) {
     EXPECT_EQ(form->statusText(0), QStringLiteral("Please Wait, game starting..."));
     EXPECT_EQ(form->cursorKind(), CursorKind::Busy);
     // "Use these settings" is off: nothing follows " -v ".
-    EXPECT_EQ(consoleLines().last().toStdString(), "Calling \"" + zarn::test::fakeMamePath() + " galaga -v \"");
+    EXPECT_EQ(consoleLines().last().toStdString(), "Calling \"" + zarn::test::fakeMamePath() + " galaga -v\"");
 
     tickUntilIdle();
     EXPECT_EQ(played(2), "13");
@@ -83,12 +84,13 @@ TEST_F(GameLaunchWindowTest, EnterStartsTheGameAndTheEndReachesTheConsole) {
 
 TEST_F(GameLaunchWindowTest, OptionsGoOnTheCommandLineWhenUsed) {
     const std::string argsFile = dir.folder() + "args.txt";
-    ::setenv("FAKE_MAME_GAME_ARGS", argsFile.c_str(), 1);
+    ::setenv("FAKE_MAME_ARGS", argsFile.c_str(), 1);
     part<QCheckBox>(w.MAMEOpts, "usethem")->setChecked(true);
     form->setCurrentRow(1);
     run([this] { form->GridDblClick(); });
     tickUntilIdle();
-    const std::string expected = "Calling \"" + zarn::test::fakeMamePath() + " pacman -v " + w.MAMEOpts->OptionArgs + "\"";
+    const std::string expected =
+        "Calling \"" + zarn::test::fakeMamePath() + " pacman -v " + ArgumentsText(w.MAMEOpts->OptionArgList) + "\"";
     EXPECT_TRUE(consoleLines().contains(QString::fromStdString(expected)));
     EXPECT_NE(w.MAMEOpts->OptionArgs.find(" -cheat "), std::string::npos);
     EXPECT_NE(dir.read("args.txt").find("pacman\n-v\n-noscanlines\n-hwstretch\n"), std::string::npos);
@@ -173,7 +175,7 @@ TEST_F(GameLaunchWindowTest, EnterOnAFilteredViewStartsTheGameShown) {
     form->view().setFilters(filters);
     // Nothing selected: the first game shown counts, not the table's first row.
     run([this] { form->GridKeyPress(QChar(13)); });
-    EXPECT_EQ(consoleLines().last().toStdString(), "Calling \"" + zarn::test::fakeMamePath() + " galaga -v \"");
+    EXPECT_EQ(consoleLines().last().toStdString(), "Calling \"" + zarn::test::fakeMamePath() + " galaga -v\"");
     tickUntilIdle();
     // Selected in the view's first row, galaga is what Enter starts again.
     filters.text = "";
@@ -183,5 +185,5 @@ TEST_F(GameLaunchWindowTest, EnterOnAFilteredViewStartsTheGameShown) {
     form->view().setFilters(filters);
     ASSERT_EQ(part<QTableView>(form, "Grid")->currentIndex().row(), 0);
     run([this] { form->GridKeyPress(QChar(13)); });
-    EXPECT_EQ(consoleLines().last().toStdString(), "Calling \"" + zarn::test::fakeMamePath() + " galaga -v \"");
+    EXPECT_EQ(consoleLines().last().toStdString(), "Calling \"" + zarn::test::fakeMamePath() + " galaga -v\"");
 }

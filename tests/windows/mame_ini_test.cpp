@@ -59,7 +59,7 @@ TEST_F(MameIniWindowTest, CreateRunsMameInItsFolderAndLeavesThatFolderCurrent) {
     run([this] { form->Createmameini1Click(); });
 
     EXPECT_EQ(consoleLines(), (QStringList{QStringLiteral("-------------------"),
-                                           QString::fromStdString("Calling \"" + mame + " -createconfig\"")}));
+                                           QString::fromStdString("Calling \"'" + mame + "' -createconfig\"")}));
     // One argument, not split at the blank in the folder name, and run in MAME's folder.
     const std::string folderNoSlash = mameFolder.substr(0, mameFolder.size() - 1);
     EXPECT_EQ(logText(), "-createconfig\ncwd " + folderNoSlash + "\n");
@@ -84,13 +84,15 @@ TEST_F(MameIniWindowTest, AHangingMameIsLeftRunningOnceTheWaitIsOver) {
 
 TEST_F(MameIniWindowTest, CreateWithNoUsableMameSaysNothingBeyondItsTwoLines) {
     startUp();
-    for (const std::string& executable : {std::string(), mameFolder + "missing"}) {
+    // The console quotes an empty path and one with a blank, so where it ends can be read.
+    const std::pair<std::string, std::string> cases[] = {{"", "''"}, {mameFolder + "missing", "'" + mameFolder + "missing'"}};
+    for (const auto& [executable, shown] : cases) {
         w.ConsoleFrm->Clear1Click();
         useMame(executable);
         run([this] { form->Createmameini1Click(); });
         EXPECT_EQ(consoleLines(),
                   (QStringList{QStringLiteral("-------------------"),
-                               QString::fromStdString("Calling \"" + executable + " -createconfig\"")}));
+                               QString::fromStdString("Calling \"" + shown + " -createconfig\"")}));
     }
     EXPECT_TRUE(shownTexts().isEmpty());
     EXPECT_EQ(form->cursorKind(), CursorKind::Normal);

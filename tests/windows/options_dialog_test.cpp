@@ -95,6 +95,7 @@ TEST_F(WindowTest, OptionsLoadLimitsStoredValuesAndOkSavesThemLimited) {
 
     d->BuildOptionArgs();
     EXPECT_EQ(d->OptionArgs, BuildOptionArgs(d->options()));
+    EXPECT_EQ(d->OptionArgList, OptionArgumentList(d->options()));
     EXPECT_NE(d->OptionArgs.find(" -full_screen_brightness 2  -gamma 0.5 "), std::string::npos);
     EXPECT_NE(d->OptionArgs.find(" -samplerate 48000 "), std::string::npos);
     EXPECT_EQ(d->OptionArgs.find("-effect "), std::string::npos);
