@@ -34,7 +34,13 @@ const F kFields[] = {
 SettingFields<PathSettings> PathSettingFields() { return kFields; }
 
 PathSettings LoadSettings(const AppContext& ctx) {
-    return ReadFields<PathSettings>(IniFile(ctx.settingsPath()), kZarnSection, kFields);
+    PathSettings settings = ReadFields<PathSettings>(IniFile(ctx.settingsPath()), kZarnSection, kFields);
+    // Earlier copies asked for a MAME path with blanks to be typed in double quotes; the path
+    // itself never holds them, and MAME now gets it whole.
+    std::string& exe = settings.executable;
+    if (exe.size() >= 2 && exe.front() == '"' && exe.back() == '"')
+        exe = exe.substr(1, exe.size() - 2);
+    return settings;
 }
 
 void SaveSettings(const PathSettings& s, const AppContext& ctx, Ui& ui) {
