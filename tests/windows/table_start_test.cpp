@@ -2,6 +2,8 @@
 // start-up, and a table of no games never quietly replaces a file of games.
 #include "windows/window_fixture.h"
 
+#include "app/application.h"
+
 #include "console/console_window.h"
 #include "table/game_table_model.h"
 #include "table/table_file.h"
