@@ -371,13 +371,11 @@ TableLoadReport LoadTableData(const std::string& path, GameTable& table,
         readLine(line, cut);
         pump.tick();
     }
-    if (lines.failed()) {
-                throw Error("Cannot open file " + path);
-    }
+    if (lines.failed())
+        throw Error("Cannot open file " + path);
     // Without a sound first line, only cells make it a table.
-    if (report.firstLineDamaged && !anyCell) {
-                throw Error(corrupt);
-    }
+    if (report.firstLineDamaged && !anyCell)
+        throw Error(corrupt);
     // The rows the file holds, and at most the one empty row a saved table ends with; declared
     // rows beyond that hold nothing, and memory follows what was read, not what was declared.
     int held = loaded.rowCount();
