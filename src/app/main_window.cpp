@@ -218,20 +218,22 @@ void TForm1::SaveTableData() {
     syncColumnsToView();
 }
 
-void TForm1::LoadTableData(const std::string& path) {
-    zarn::TableLoadReport report;
-    model_->bulkChange(
-        [&] { report = zarn::LoadTableData(path, table_, [] { QCoreApplication::processEvents(); }); });
+bool TForm1::LoadTableData(const std::string& path) {
+    zarn::TableStartLoad load;
+    model_->bulkChange([&] {
+        load = zarn::LoadTableDataAtStart(path, table_, [] { QCoreApplication::processEvents(); });
+    });
     syncColumnsToView();
-    // The file is damaged; the user should know before a save writes the shortened cells back.
-    const std::vector<std::string> warnings = zarn::TableLoadWarnings(path, report);
+    // The user should know before a save writes a damaged table back.
+    const std::vector<std::string>& warnings = load.warnings;
     if (warnings.empty())
-        return;
+        return load.loaded;
     appendConsoleLines(warnings);
     std::string text = warnings[0];
     for (size_t i = 1; i < warnings.size(); ++i)
         text += "\n" + warnings[i];
     showMessage(text);
+    return load.loaded;
 }
 
 int TForm1::currentGame() const {
@@ -278,12 +280,10 @@ void TForm1::FormShow() {
 
     zarn::SizeColumnsToText(table_, gridTextWidth(), QFontMetrics(Grid->font()).maxWidth());
 
+    // The saved table comes first: a start-up refresh that fails leaves it on screen, and one that
+    // succeeds keeps what it knew about each game.
     const zarn::PathSettings settings = paths();
-    if (settings.autoExtract && !settings.executable.empty() &&
-        zarn::entryKind(settings.executable) == zarn::EntryKind::File) {
-        Readgames1Click();
-    } else if (zarn::entryKind(dataPath) != zarn::EntryKind::Missing) {
-        LoadTableData(dataPath);
+    if (zarn::entryKind(dataPath) != zarn::EntryKind::Missing && LoadTableData(dataPath)) {
         setStatus(0, "Gamelist loaded");
         ApplyColumnLayout();
         ShowStatusIcons();
@@ -291,6 +291,16 @@ void TForm1::FormShow() {
     } else {
         setStatus(0, "Please refresh the gamelist (Game Data menu)");
         ApplyColumnLayout();
+    }
+    if (settings.autoExtract && !settings.executable.empty() &&
+        zarn::entryKind(settings.executable) == zarn::EntryKind::File) {
+        // A refresh that fails must not stop the rest of start-up.
+        try {
+            Readgames1Click();
+        } catch (const std::exception& e) {
+            appendConsoleLine(e.what());
+            showMessage(e.what());
+        }
     }
 
     LoadColumnWidths();

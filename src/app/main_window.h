@@ -116,7 +116,8 @@ public:
     void ShowStatusIcons();
     void SetBioInfoHidden(bool hide);
     void SaveTableData();
-    void LoadTableData(const std::string& path);
+    // Loads the table file, showing what looked wrong; false when no table came of it.
+    bool LoadTableData(const std::string& path);
     // Saves the table when it holds unsaved changes; false when a failed save made the user keep
     // the program open.
     bool saveChangesBeforeClose();

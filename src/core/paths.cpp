@@ -202,8 +202,13 @@ bool writeFileAtomically(const std::string& path, const std::function<bool(const
     }
     if (!backupPath.empty()) {
         std::string error;
-        if (!keepBackup(path, backupPath, &error) && backupError)
-            *backupError = error.empty() ? systemErrorText(EIO) : error;
+        if (!keepBackup(path, backupPath, &error)) {
+            // The old file is all the user has if the new one proves bad: it stays in place.
+            if (backupError)
+                *backupError = error.empty() ? systemErrorText(EIO) : error;
+            std::remove(temp.c_str());
+            return false;
+        }
     }
     if (std::rename(temp.c_str(), path.c_str()) != 0) {
         std::remove(temp.c_str());

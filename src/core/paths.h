@@ -49,8 +49,8 @@ using PieceWriter = std::function<bool(std::string_view)>;
 bool writeFileAtomically(const std::string& path, const std::function<bool(const PieceWriter&)>& write);
 // The same, and once the new content is written whole, the file it replaces becomes backupPath
 // (replaced atomically too) before the new file takes its place: at every moment path is the old
-// or the new file, and backupPath a whole older one. A backup that cannot be made does not stop
-// the save; *backupError then says why (empty otherwise, and when there was no old file).
+// or the new file, and backupPath a whole older one. A backup that cannot be made stops the save:
+// false, path left as it was, and *backupError says why (empty otherwise).
 bool writeFileAtomically(const std::string& path, const std::function<bool(const PieceWriter&)>& write,
                          const std::string& backupPath, std::string* backupError);
 

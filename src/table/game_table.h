@@ -98,6 +98,11 @@ public:
     bool keepsBackup() const { return keepsBackup_; }
     void setKeepsBackup(bool keep) { keepsBackup_ = keep; }
 
+    // True when the file the table was loaded from was refused or loaded with a warning: the first
+    // save keeps that file aside before writing over it, so its bytes are never lost.
+    bool keepsDamagedFile() const { return keepsDamagedFile_; }
+    void setKeepsDamagedFile(bool keep) { keepsDamagedFile_ = keep; }
+
     static constexpr int kDesignColumnWidth = 64;
 
 private:
@@ -108,6 +113,7 @@ private:
     std::vector<bool> hidden_;
     bool modified_ = false;
     bool keepsBackup_ = false;
+    bool keepsDamagedFile_ = false;
 };
 
 // Sets ShowStatusIcons' icons of every game row from its "Status" cell.

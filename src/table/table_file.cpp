@@ -6,6 +6,7 @@
 #include "core/ui.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -13,7 +14,10 @@
 #include <exception>
 #include <memory>
 #include <vector>
+#include <ctime>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace zarn {
 
@@ -92,6 +96,8 @@ public:
     }
 
     bool failed() const { return failed_; }
+    // True when a Ctrl-Z ended the file with more bytes after it.
+    bool stoppedEarly() const { return stoppedEarly_; }
     // False when the last line read ran into the end of the file without its CR.
     bool lastLineEnded() const { return lastEnded_; }
 
@@ -107,7 +113,10 @@ private:
             return false;
         }
         if (const void* z = std::memchr(block_.data(), CtrlZ, end_)) {
-            end_ = static_cast<size_t>(static_cast<const char*>(z) - block_.data());
+            const size_t at = static_cast<size_t>(static_cast<const char*>(z) - block_.data());
+            // A Ctrl-Z as the last byte is an old editor's end mark; with bytes after it, it hides them.
+            stoppedEarly_ = at + 1 < end_ || std::fgetc(file_) != EOF;
+            end_ = at;
             ended_ = true;
             return end_ > 0;
         }
@@ -120,6 +129,7 @@ private:
     size_t end_ = 0;
     bool ended_ = false;
     bool failed_ = false;
+    bool stoppedEarly_ = false;
     bool skipLf_ = false;
     bool lastEnded_ = true;
     std::string long_; // a line that runs over the end of a block
@@ -146,15 +156,23 @@ private:
 };
 
 // Game rows without a ROM name. The last row may be empty: a table keeps one after a list import
-// (and a table without games is one empty row), but not with other cells in it.
+// (and a table without games is one empty row), but not with other cells in it. A ROM check once
+// gave that row a status too, so a status alone does not count.
 void countRowsWithoutRom(const GameTable& table, TableLoadReport& report) {
     const int rom = ColumnIndex("ROM");
+    const int status = ColumnIndex("Status");
     const int last = table.rowCount() - 1;
     for (int r = 1; r <= last; ++r) {
         const std::vector<std::string>& cells = table.rows()[r].cells;
         if (!cells[rom].empty())
             continue;
-        if (r == last && std::all_of(cells.begin(), cells.end(), [](const std::string& c) { return c.empty(); }))
+        auto emptyButStatus = [&] {
+            for (int c = 0; c < static_cast<int>(cells.size()); ++c)
+                if (c != status && !cells[c].empty())
+                    return false;
+            return true;
+        };
+        if (r == last && emptyButStatus())
             continue;
         if (report.rowsWithoutRom++ == 0)
             report.firstRowWithoutRom = r;
@@ -260,89 +278,125 @@ std::string SerializeTableData(const GameTable& table) {
     return all;
 }
 
-void WriteTableDataFile(const GameTable& table, const std::string& path, std::string* backupError) {
-    std::string error;
+void WriteTableDataFile(const GameTable& table, const std::string& path) {
+    std::string backupError;
     const bool written = writeFileAtomically(
         path, [&](const PieceWriter& piece) { return SerializeTableData(table, piece); },
-        table.keepsBackup() ? std::string() : BackupPathOf(path), &error);
+        table.keepsBackup() ? std::string() : BackupPathOf(path), &backupError);
+    if (!written && !backupError.empty())
+        throw Error(path + " not saved: its backup " + BackupPathOf(path) + " could not be made (" + backupError +
+                    "), so the file was left as it was");
     if (!written)
         throw Error("Cannot Create " + path);
-    if (backupError)
-        *backupError = error;
 }
 
 TableLoadReport LoadTableData(const std::string& path, GameTable& table,
                               const std::function<void()>& pumpEvents) {
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file)
-        throw Error("Cannot open file " + path);
+    // Never fopen: a FIFO of that name would block start-up for good.
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(openRegularFile(path), &std::fclose);
+    if (!file) {
+        const int error = errno;
+        throw Error("Cannot open file " + path + ": " +
+                    (error == EINVAL ? std::string("it is not a regular file") : systemErrorText(error)));
+    }
     const std::string corrupt = "File contains no data or corrupt file " + path;
 
     LineReader lines(file.get());
     std::string_view line;
     bool cut = false;
     long long columns = 0;
-    long long rows = 0;
-    if (lines.next(line, cut) && !line.empty()) {
+    long long declared = 0;
+    const bool hasFirstLine = lines.next(line, cut);
+    if (hasFirstLine && !line.empty()) {
         const size_t comma = line.find(',');
         columns = ParseTableInteger(line.substr(0, comma));
-        rows = comma == std::string_view::npos ? 0 : ParseTableInteger(line.substr(comma + 1));
+        declared = comma == std::string_view::npos ? 0 : ParseTableInteger(line.substr(comma + 1));
     }
     // A folder opens but cannot be read.
     if (lines.failed())
         throw Error("Cannot open file " + path);
-    // No MAME lists more than a small fraction of this; a larger declaration is damage, and
-    // believing it would exhaust memory.
-    if (columns != kColumnCount || rows <= 0 || rows > kMaxTableRows || cut)
-        throw Error(corrupt);
 
     TableLoadReport report;
-    table = GameTable();
-    table.setRowCount(1);
+    // No MAME lists more than a small fraction of kMaxTableRows. A first line that says otherwise
+    // (or nothing sensible) is damage, but the cells below it are still worth reading.
+    report.firstLineDamaged = columns != kColumnCount || declared <= 0 || declared > kMaxTableRows || cut;
+    // Read aside: a refused file leaves the table as it was.
+    GameTable loaded;
+    loaded.setRowCount(1);
     EventPump pump(pumpEvents);
-    while (lines.next(line, cut)) {
-        if (line.starts_with("cw")) {
-            const std::string_view rest = line.size() > 3 ? line.substr(3) : std::string_view();
+    bool anyCell = false;
+    auto readLine = [&](std::string_view text, bool lineCut) {
+        if (text.starts_with("cw")) {
+            const std::string_view rest = text.size() > 3 ? text.substr(3) : std::string_view();
             const size_t comma = rest.find(',');
             const long long column = ParseTableInteger(rest.substr(0, comma));
             const std::string_view width =
                 comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1, 255);
-            if (column >= 0 && column < columns)
-                table.setColumnWidth(static_cast<int>(column), static_cast<int>(ParseTableInteger(width)));
-            continue;
+            if (column >= 0 && column < kColumnCount)
+                loaded.setColumnWidth(static_cast<int>(column), static_cast<int>(ParseTableInteger(width)));
+            return;
         }
-        const size_t first = line.find(',');
-        const size_t second = first == std::string_view::npos ? first : line.find(',', first + 1);
-        if (second != std::string_view::npos) {
-            const long long column = ParseTableInteger(line.substr(0, first));
-            const long long row = ParseTableInteger(line.substr(first + 1, second - first - 1));
-            const bool inside = column >= 0 && column < columns && row >= 0 && row < rows;
-            if (!inside)
-                ++report.cellsOutside;
-            if (inside) {
-                // Rows grow as cells arrive, so memory follows what the file really holds.
-                if (row >= table.rowCount())
-                    table.setRowCount(static_cast<int>(row) + 1);
-                std::string text = DecodeCellText(line.substr(second + 1));
-                if (cut || text.size() > kMaxCellLength) {
-                    text.resize(std::min(text.size(), kMaxCellLength));
-                    ++report.cutCells;
-                }
-                table.setCell(static_cast<int>(column), static_cast<int>(row), std::move(text));
-            }
+        const size_t first = text.find(',');
+        const size_t second = first == std::string_view::npos ? first : text.find(',', first + 1);
+        if (second == std::string_view::npos)
+            return;
+        const long long column = ParseTableInteger(text.substr(0, first));
+        const long long row = ParseTableInteger(text.substr(first + 1, second - first - 1));
+        // Rows past the declared count are read all the same (a wrong count must not lose them),
+        // but counted as damage; nothing lies past what a table can hold.
+        if (column < 0 || column >= kColumnCount || row < 0 || row >= kMaxTableRows) {
+            ++report.cellsOutside;
+            return;
         }
+        if (!report.firstLineDamaged && row >= declared)
+            ++report.cellsOutside;
+        std::string cellText = DecodeCellText(text.substr(second + 1));
+        // Rows grow as cells arrive, so memory follows what the file really holds.
+        if (row >= loaded.rowCount()) {
+            if (cellText.empty())
+                return;
+            loaded.setRowCount(static_cast<int>(row) + 1);
+        }
+        if (lineCut || cellText.size() > kMaxCellLength) {
+            cellText.resize(std::min(cellText.size(), kMaxCellLength));
+            ++report.cutCells;
+        }
+        anyCell = anyCell || !cellText.empty();
+        loaded.setCell(static_cast<int>(column), static_cast<int>(row), std::move(cellText));
+    };
+    // A damaged first line may be a cell line that lost its place.
+    if (report.firstLineDamaged && hasFirstLine && !cut)
+        readLine(line, false);
+    while (lines.next(line, cut)) {
+        readLine(line, cut);
         pump.tick();
     }
-    if (lines.failed()) {
-        table = GameTable();
+    if (lines.failed())
         throw Error("Cannot open file " + path);
-    }
-    table.setRowCount(static_cast<int>(rows));
+    // Without a sound first line, only cells make it a table.
+    if (report.firstLineDamaged && !anyCell)
+        throw Error(corrupt);
+    // The rows the file holds, and at most the one empty row a saved table ends with; declared
+    // rows beyond that hold nothing, and memory follows what was read, not what was declared.
+    int held = loaded.rowCount();
+    auto isEmptyRow = [&](int r) {
+        const std::vector<std::string>& cells = loaded.rows()[r].cells;
+        return std::all_of(cells.begin(), cells.end(), [](const std::string& c) { return c.empty(); });
+    };
+    while (held > 1 && isEmptyRow(held - 1))
+        --held;
+    const int rows = !report.firstLineDamaged && declared > held ? held + 1 : held;
+    if (!report.firstLineDamaged && declared > rows)
+        report.rowsMissing = declared - rows;
+    loaded.setRowCount(rows);
     report.lastLineIncomplete = !lines.lastLineEnded();
-    countRowsWithoutRom(table, report);
+    report.stoppedAtCtrlZ = lines.stoppedEarly();
+    countRowsWithoutRom(loaded, report);
     // What is in memory is what is on disk.
-    table.setModified(false);
-    table.setKeepsBackup(report.damaged());
+    loaded.setModified(false);
+    loaded.setKeepsBackup(report.damaged());
+    loaded.setKeepsDamagedFile(report.damaged() || report.cutCells > 0);
+    table = std::move(loaded);
     return report;
 }
 
@@ -354,6 +408,10 @@ std::string CutCellsMessage(const std::string& path, long long cutCells) {
 
 std::string DamagedTableMessage(const std::string& path, const TableLoadReport& report, bool backupExists) {
     std::vector<std::string> found;
+    if (report.firstLineDamaged)
+        found.push_back("its first line (columns and rows) is damaged");
+    if (report.stoppedAtCtrlZ)
+        found.push_back("a Ctrl-Z byte ends it before the bytes that follow");
     if (report.lastLineIncomplete)
         found.push_back("its last line is incomplete");
     if (report.rowsWithoutRom > 0)
@@ -363,6 +421,9 @@ std::string DamagedTableMessage(const std::string& path, const TableLoadReport& 
     if (report.cellsOutside > 0)
         found.push_back(std::to_string(report.cellsOutside) + (report.cellsOutside == 1 ? " cell lies" : " cells lie") +
                         " outside the rows and columns it declares");
+    if (report.rowsMissing > 0)
+        found.push_back(std::to_string(report.rowsMissing) + (report.rowsMissing == 1 ? " row" : " rows") +
+                        " it declares at its end " + (report.rowsMissing == 1 ? "is" : "are") + " missing");
     if (found.empty())
         return {};
     std::string text = path + " looks damaged: ";
@@ -392,18 +453,148 @@ bool isReadOnlyFile(const std::string& path) {
     return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
-bool SaveTableData(GameTable& table, const AppContext& ctx, Ui& ui) {
+TableStartLoad LoadTableDataAtStart(const std::string& path, GameTable& table,
+                                    const std::function<void()>& pumpEvents) {
+    try {
+        return {true, TableLoadWarnings(path, LoadTableData(path, table, pumpEvents))};
+    } catch (const std::exception& e) {
+        // Whatever it holds stays on disk until the first save has kept it aside.
+        const bool keep = entryKind(path) == EntryKind::File;
+        table.setKeepsDamagedFile(keep);
+        return {false, {std::string(e.what()) + (keep ? ". The table starts empty; the file will be kept aside "
+                                                        "before anything is saved over it."
+                                                      : ". The table starts empty.")}};
+    }
+}
+
+namespace {
+
+// A name for the damaged copy that no file has yet; candidates in the order tried.
+std::string damagedName(const std::string& path, int attempt) {
+    if (attempt == 0)
+        return path + ".damaged";
+    const std::time_t now = std::time(nullptr);
+    std::tm local {};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::string name = path + ".damaged-" + stamp;
+    if (attempt > 1)
+        name += "-" + std::to_string(attempt);
+    return name;
+}
+
+// Copies from into a new file to; false with errno set when to exists or anything fails.
+bool copyToNewFile(const std::string& from, const std::string& to) {
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(openRegularFile(from), &std::fclose);
+    if (!in)
+        return false;
+    const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    char buffer[1 << 16];
+    bool ok = true;
+    size_t got = 0;
+    while (ok && (got = std::fread(buffer, 1, sizeof buffer, in.get())) > 0)
+        ok = ::write(fd, buffer, got) == static_cast<ssize_t>(got);
+    if (ok && std::ferror(in.get())) {
+        errno = EIO;
+        ok = false;
+    }
+    ok = ok && ::fsync(fd) == 0;
+    const int error = errno;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok) {
+        std::remove(to.c_str());
+        errno = error ? error : EIO;
+    }
+    return ok;
+}
+
+} // namespace
+
+std::string KeepDamagedFile(const std::string& path) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = damagedName(path, attempt);
+        // A second name costs no copy; link never replaces an existing file.
+        if (::link(path.c_str(), name.c_str()) == 0)
+            return name;
+        if (errno != EEXIST) {
+            if (copyToNewFile(path, name))
+                return name;
+            if (errno != EEXIST)
+                throw Error(path + " looks damaged and could not be kept as " + name + " (" + systemErrorText(errno) +
+                            "), so it was not saved over");
+        }
+    }
+    throw Error(path + " looks damaged and no free name was found to keep it under, so it was not saved over");
+}
+
+long long GamesInTableFile(const std::string& path) {
+    GameTable table;
+    try {
+        LoadTableData(path, table);
+    } catch (const std::exception&) {
+        return 0;
+    }
+    const int rom = ColumnIndex("ROM");
+    long long games = 0;
+    for (int r = 1; r < table.rowCount(); ++r)
+        games += table.cell(rom, r).empty() ? 0 : 1;
+    return games;
+}
+
+namespace {
+
+bool hasGames(const GameTable& table) {
+    const int rom = ColumnIndex("ROM");
+    for (int r = 1; r < table.rowCount(); ++r)
+        if (!table.cell(rom, r).empty())
+            return true;
+    return false;
+}
+
+void report(Ui& ui, const std::string& text) {
+    ui.setStatus(0, text);
+    ui.appendConsoleLine(text);
+}
+
+} // namespace
+
+bool SaveTableData(GameTable& table, const AppContext& ctx, Ui& ui, std::string* whyNot) {
     const std::string path = ctx.tableDataPath();
+    if (whyNot)
+        whyNot->clear();
     if (isReadOnlyFile(path)) {
         const std::string text = path + " not saved: read only";
-        ui.setStatus(0, text);
-        ui.appendConsoleLine(text);
+        report(ui, text);
+        if (whyNot)
+            *whyNot = text;
         return false;
     }
+    // A failed refresh or an unreadable file leaves a table of no games; writing it would push the
+    // user's games out of the file and, at the next save, out of the backup too.
+    if (!hasGames(table) && entryKind(path) == EntryKind::File) {
+        if (const long long games = GamesInTableFile(path); games > 0) {
+            const std::string count = std::to_string(games) + (games == 1 ? " game" : " games");
+            if (!ui.askYesNo("The table holds no games, while " + path + " holds " + count +
+                             ".\n\nReplace the file with the empty table?")) {
+                report(ui, path + " not saved: it keeps its " + count);
+                return false;
+            }
+        }
+    }
+    std::string keptAs;
+    if (table.keepsDamagedFile()) {
+        if (entryKind(path) == EntryKind::File)
+            keptAs = KeepDamagedFile(path);
+        table.setKeepsDamagedFile(false);
+        if (!keptAs.empty())
+            ui.appendConsoleLine(path + " looked damaged: it was kept as " + keptAs + " before being saved over");
+    }
     table.SetBioInfoHidden(false);
-    std::string backupError;
     try {
-        WriteTableDataFile(table, path, &backupError);
+        WriteTableDataFile(table, path);
     } catch (...) {
         table.SetBioInfoHidden(true);
         throw;
@@ -411,10 +602,8 @@ bool SaveTableData(GameTable& table, const AppContext& ctx, Ui& ui) {
     table.SetBioInfoHidden(true);
     table.setModified(false);
     const std::string text = "Data saved to " + path;
-    ui.setStatus(0, text);
+    ui.setStatus(0, keptAs.empty() ? text : text + "; the damaged file was kept as " + keptAs);
     ui.appendConsoleLine(text);
-    if (!backupError.empty())
-        ui.appendConsoleLine("The previous table was not kept as " + BackupPathOf(path) + ": " + backupError);
     if (table.keepsBackup())
         ui.appendConsoleLine(BackupPathOf(path) + " was left as it was: the table came from a damaged file");
     return true;
@@ -425,9 +614,9 @@ bool SaveChangesBeforeClose(GameTable& table, const AppContext& ctx, Ui& ui) {
         return true;
     std::string failure;
     try {
-        if (SaveTableData(table, ctx, ui))
+        // An empty table the user chose not to write loses nothing.
+        if (SaveTableData(table, ctx, ui, &failure) || failure.empty())
             return true;
-        failure = ctx.tableDataPath() + " not saved: read only";
     } catch (const std::exception& e) {
         failure = e.what();
     }

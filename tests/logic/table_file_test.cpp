@@ -70,14 +70,17 @@ TEST(TableFile, CellTextsRoundTrip) {
               }()));
 }
 
-TEST(TableFile, SkipsCellAndWidthLinesOutsideTheDeclaredSize) {
+// Columns past the sixteen have nowhere to go; rows past a wrong declared count are kept (and
+// counted as damage), so a wrong count loses no games.
+TEST(TableFile, SkipsColumnsOutsideTheTableAndKeepsRowsPastTheDeclaredCount) {
     TempDir dir;
     std::string data = "16,3\r\ncw 0,18\r\ncw 16,99\r\ncw 3,77\r\n";
-    data += "1,1,abc\r\n20,1,ignored\r\n1,3,ignored\r\n-1,1,ignored\r\n2,2,two\r\n";
+    data += "1,1,abc\r\n20,1,ignored\r\n1,3,kept\r\n-1,1,ignored\r\n2,2,two\r\n";
     const std::string path = dir.write("zarn_data.dat", data);
     GameTable t;
-    LoadTableData(path, t);
-    EXPECT_EQ(t.rowCount(), 3);
+    EXPECT_EQ(LoadTableData(path, t).cellsOutside, 3);
+    EXPECT_EQ(t.rowCount(), 4);
+    EXPECT_EQ(t.cell(1, 3), "kept");
     EXPECT_EQ(t.columnCount(), 16);
     EXPECT_EQ(t.columnWidth(0), 18);
     EXPECT_EQ(t.columnWidth(3), 77);
@@ -105,11 +108,11 @@ TEST(TableFile, CorruptOrMissingFilesAreRefused) {
     };
     const Case cases[] = {
         {"empty file", ""},
-        {"empty first line", "\r\n1,1,abc\r\n"},
+        {"empty first line and no cells", "\r\ncw 1,30\r\n"},
         {"zero size", "0,0\r\n"},
         {"no rows", "16,0\r\n"},
         {"not numbers", "abc,def\r\n"},
-        {"more rows than any list", "16,500001\r\n1,1,abc\r\n"},
+        {"more rows than any list, no cells", "16,500001\r\n"},
         {"huge column count", "2000000000,2\r\n"},
         {"another column count", "17,2\r\n"},
     };
@@ -122,7 +125,7 @@ TEST(TableFile, CorruptOrMissingFilesAreRefused) {
     }
     GameTable t;
     const std::string missing = dir.folder() + "missing.dat";
-    EXPECT_EQ(loadError(missing, t), "Cannot open file " + missing);
+    EXPECT_EQ(loadError(missing, t), "Cannot open file " + missing + ": No such file or directory");
 }
 
 TEST(TableFile, OverlongCellsAreCutAndCounted) {

@@ -154,9 +154,7 @@ TEST(TableBackup, EachSaveKeepsTheFileItReplaces) {
     EXPECT_EQ(loaded.cell(ColumnIndex("ROM"), 1), "third");
 
     // The two are separate files: a later save leaves the backup as it was.
-    std::string backupError = "not set";
-    WriteTableDataFile(t, path, &backupError);
-    EXPECT_EQ(backupError, "");
+    WriteTableDataFile(t, path);
     LoadTableData(bak, loaded);
     EXPECT_EQ(loaded.cell(ColumnIndex("ROM"), 1), "third");
     EXPECT_FALSE(std::filesystem::equivalent(path, bak));
@@ -193,24 +191,38 @@ TEST(TableBackup, ATableFromADamagedFileLeavesTheBackupAlone) {
     EXPECT_EQ(dir.read("program/zarn_data.dat.bak"), repaired);
 }
 
-TEST(TableBackup, ABackupThatCannotBeMadeDoesNotStopTheSave) {
+// Without a backup, a bad new file could not be undone: the old one stays, and the table keeps its
+// changes for a later save.
+TEST(TableBackup, ABackupThatCannotBeMadeStopsTheSave) {
     TempDir dir;
     const AppContext ctx = test::contextIn(dir);
     RecordingUi ui;
     GameTable t = test::tableWithRoms({"old"});
     SaveTableData(t, ctx, ui);
+    const std::string before = dir.read("program/zarn_data.dat");
     // A folder with something in it where the backup goes: the rename onto it fails.
     dir.write("program/zarn_data.dat.bak/keep", "x");
     t.setCell(ColumnIndex("ROM"), 1, "new");
     ui = RecordingUi();
-    EXPECT_TRUE(SaveTableData(t, ctx, ui));
-    GameTable loaded;
-    LoadTableData(ctx.tableDataPath(), loaded);
-    EXPECT_EQ(loaded.cell(ColumnIndex("ROM"), 1), "new");
-    ASSERT_EQ(ui.console.size(), 2u);
-    EXPECT_EQ(ui.console[0], "Data saved to " + ctx.tableDataPath());
-    EXPECT_EQ(ui.console[1].rfind("The previous table was not kept as " + ctx.tableDataPath() + ".bak: ", 0), 0u)
-        << ui.console[1];
+    std::string error;
+    try {
+        SaveTableData(t, ctx, ui);
+    } catch (const Error& e) {
+        error = e.what();
+    }
+    EXPECT_EQ(error.rfind(ctx.tableDataPath() + " not saved: its backup " + ctx.tableDataPath() + ".bak could not be made (", 0),
+              0u)
+        << error;
+    EXPECT_NE(error.find("the file was left as it was"), std::string::npos) << error;
+    EXPECT_EQ(dir.read("program/zarn_data.dat"), before);
+    EXPECT_TRUE(t.modified());
     EXPECT_EQ(dir.read("program/zarn_data.dat.bak/keep"), "x");
     EXPECT_FALSE(std::filesystem::exists(ctx.tableDataPath() + ".bak.tmp"));
+    EXPECT_FALSE(std::filesystem::exists(ctx.tableDataPath() + ".tmp"));
+
+    // At close the user hears why and chooses.
+    ui.answers = {false};
+    EXPECT_FALSE(SaveChangesBeforeClose(t, ctx, ui));
+    ASSERT_EQ(ui.questions.size(), 1u);
+    EXPECT_NE(ui.questions[0].find("could not be made"), std::string::npos) << ui.questions[0];
 }

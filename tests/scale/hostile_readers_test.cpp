@@ -185,7 +185,8 @@ const HostileCase kCases[] = {
     {"TableDataDeclaringTwoBillionRows", "zarn_data.dat", 0,
      [](StreamedFile& f) { f << "16,2000000000\r\ncw 0,18\r\n1,1,abc\r\n1,1999999999,far\r\n"; },
      loadTable,
-     [](const std::string& path) { return "error: File contains no data or corrupt file " + path; }},
+     // The count is no guide: the one cell a table can hold is read, and nothing past it.
+     [](const std::string&) { return std::string("rows 2, cut 0; abc "); }},
 
     {"TableDataWithACellLineOfAGigabyte", "zarn_data.dat", kGigabyte,
      [](StreamedFile& f) {

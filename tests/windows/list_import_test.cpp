@@ -338,7 +338,7 @@ TEST_F(ListImportTest, StartUpRefreshRunsTheImport) {
     EXPECT_EQ(form->table().columnWidth(0), 18);
 }
 
-TEST_F(ListImportTest, StartUpRefreshAnsweredNoLeavesTheTableEmpty) {
+TEST_F(ListImportTest, StartUpRefreshAnsweredNoLeavesTheSavedTable) {
     GameTable saved;
     saved.setCell(ColumnIndex("ROM"), 1, "saved");
     WriteTableDataFile(saved, ctx.tableDataPath());
@@ -348,11 +348,10 @@ TEST_F(ListImportTest, StartUpRefreshAnsweredNoLeavesTheTableEmpty) {
     startUp();
 
     EXPECT_EQ(shownTexts(), QStringList{QString::fromLatin1(kQuestion)});
-    EXPECT_FALSE(form->TableReady);
+    EXPECT_TRUE(form->TableReady);
     EXPECT_FALSE(mameWasCalled());
-    for (int r = 1; r < form->table().rowCount(); ++r)
-        for (int c = 0; c < kColumnCount; ++c)
-            EXPECT_EQ(form->table().cell(c, r), "");
+    EXPECT_EQ(rom(1), "saved");
+    EXPECT_FALSE(form->table().modified());
     EXPECT_EQ(dir.read("program/zarn_data.dat"), data);
 }
 

@@ -53,14 +53,16 @@ TEST_F(WindowTest, StartUpLoadsTheTableAndSettings) {
     EXPECT_EQ(form->table().columnWidth(ColumnIndex("Description")), 100);
 }
 
-TEST_F(WindowTest, CorruptTableFileIsReportedAndStartUpStops) {
+TEST_F(WindowTest, CorruptTableFileIsReportedAndStartUpGoesOn) {
     dir.write("program/zarn_data.dat", "0,0\r\n");
     startUp();
     ASSERT_EQ(shownTexts().size(), 1);
-    EXPECT_EQ(shownTexts()[0].toStdString(), "File contains no data or corrupt file " + ctx.tableDataPath());
+    EXPECT_EQ(shownTexts()[0].toStdString().rfind("File contains no data or corrupt file " + ctx.tableDataPath() + ".", 0),
+              0u)
+        << shownTexts()[0].toStdString();
     EXPECT_FALSE(form->TableReady);
-    // Later steps were skipped: Bio and Info were not hidden.
-    EXPECT_FALSE(part<QTableView>(form, "Grid")->horizontalHeader()->isSectionHidden(ColumnIndex("Bio")));
+    // The later steps ran: Bio and Info are hidden.
+    EXPECT_TRUE(part<QTableView>(form, "Grid")->horizontalHeader()->isSectionHidden(ColumnIndex("Bio")));
 }
 
 TEST_F(WindowTest, OverlongCellsInTheTableFileAreCutAndReported) {
