@@ -65,6 +65,12 @@ TEST(IniFile, HandWrittenZarnSectionReadsAsTheUserMeantIt) {
     EXPECT_TRUE(s.bmp);
     EXPECT_TRUE(s.jpg); // missing: the default
     EXPECT_EQ(s.executable, "/opt/mame/mame");
+
+    // A path in double quotes, as earlier copies asked for one with blanks, names the file inside.
+    dir.write("program/zarn.ini", "[ZARN]\nexecutable=\"/opt/my mame/mame\"\n");
+    EXPECT_EQ(LoadSettings(ctx).executable, "/opt/my mame/mame");
+    dir.write("program/zarn.ini", "[ZARN]\nexecutable=\"\n");
+    EXPECT_EQ(LoadSettings(ctx).executable, "\"");
 }
 
 TEST(IniFile, WritingReplacesAppendsAndKeepsUnknownLines) {
