@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sys/stat.h>
 
 using namespace zarn;
 using zarn::test::TempDir;
@@ -109,6 +110,7 @@ struct LayoutCase {
     bool png;                                                // the ".png" box
     std::string folderBox;                                   // relative to the test folder
     std::string file, entry, caption;                        // expected; file relative
+    std::vector<std::string> fifos;                          // FIFOs made under the test folder
 };
 
 } // namespace
@@ -141,6 +143,12 @@ TEST(PictureLookup, MameLayoutsAndZipPacksForTheSetThenItsParent) {
         {"a zip of someone else's set only", {}, {{"clone2.png", "x"}, {"clon/0000.png", "x"}}, 2, true, "snap",
          "", "", ""},
         {"nothing anywhere", {"snap/readme.txt"}, {}, 2, true, "snap", "", "", ""},
+        // A FIFO would make the image reader wait for a writer for ever: never a picture.
+        {"a FIFO named like the set's picture", {"snap/parent.png"}, {}, 2, true, "snap", "snap/parent.png", "",
+         "parent.png", {"snap/clone.png"}},
+        {"a FIFO among the numbered snapshots", {"snap/clone/0001.png"}, {}, 2, true, "snap",
+         "snap/clone/0001.png", "", "clone/0001.png", {"snap/clone/0005.png"}},
+        {"a FIFO named like the zip", {"snap/readme.txt"}, {}, 2, true, "snap", "", "", "", {"snap.zip"}},
     };
     const GameTable t = cloneTable();
     for (const LayoutCase& c : cases) {
@@ -148,6 +156,8 @@ TEST(PictureLookup, MameLayoutsAndZipPacksForTheSetThenItsParent) {
         TempDir dir;
         for (const std::string& f : c.files)
             dir.write(f, "picture");
+        for (const std::string& f : c.fifos)
+            ASSERT_EQ(::mkfifo((dir.folder() + f).c_str(), 0600), 0) << f;
         if (!c.zip.empty())
             zarn::test::writeZip(dir.folder() + "snap.zip", c.zip);
         PathSettings types;
