@@ -5,8 +5,8 @@
 #include "core/parallel.h"
 #include "core/ui.h"
 #include "mame/mame_capabilities.h"
-#include "roms/rom_availability.h"
 #include "roms/named_rows.h"
+#include "roms/rom_availability.h"
 #include "table/game_table.h"
 #include "table/table_file.h"
 

@@ -336,8 +336,10 @@ SetVerdict RomAudit::audit(const std::string& set) {
             looked += (looked.empty() ? "" : ", ") + place.location->path;
             for (const std::string& name : {disk.name, disk.merge}) {
                 const std::string path = place.location->path + "/" + name + ".chd";
-                const EntryKind kind = name.empty() ? EntryKind::Missing : entryKind(path);
-                if (state != FileState::Missing || kind == EntryKind::Missing)
+                if (name.empty() || state != FileState::Missing)
+                    continue;
+                const EntryKind kind = entryKind(path);
+                if (kind == EntryKind::Missing)
                     continue;
                 const auto sha1 = kind == EntryKind::File ? ReadChdSha1(path) : std::nullopt;
                 if (noDump) {

@@ -110,7 +110,6 @@ struct LayoutCase {
     bool png;                                                // the ".png" box
     std::string folderBox;                                   // relative to the test folder
     std::string file, entry, caption;                        // expected; file relative
-    std::vector<std::string> fifos;                          // FIFOs made under the test folder
 };
 
 } // namespace
@@ -143,12 +142,6 @@ TEST(PictureLookup, MameLayoutsAndZipPacksForTheSetThenItsParent) {
         {"a zip of someone else's set only", {}, {{"clone2.png", "x"}, {"clon/0000.png", "x"}}, 2, true, "snap",
          "", "", ""},
         {"nothing anywhere", {"snap/readme.txt"}, {}, 2, true, "snap", "", "", ""},
-        // A FIFO would make the image reader wait for a writer for ever: never a picture.
-        {"a FIFO named like the set's picture", {"snap/parent.png"}, {}, 2, true, "snap", "snap/parent.png", "",
-         "parent.png", {"snap/clone.png"}},
-        {"a FIFO among the numbered snapshots", {"snap/clone/0001.png"}, {}, 2, true, "snap",
-         "snap/clone/0001.png", "", "clone/0001.png", {"snap/clone/0005.png"}},
-        {"a FIFO named like the zip", {"snap/readme.txt"}, {}, 2, true, "snap", "", "", "", {"snap.zip"}},
     };
     const GameTable t = cloneTable();
     for (const LayoutCase& c : cases) {
@@ -156,8 +149,6 @@ TEST(PictureLookup, MameLayoutsAndZipPacksForTheSetThenItsParent) {
         TempDir dir;
         for (const std::string& f : c.files)
             dir.write(f, "picture");
-        for (const std::string& f : c.fifos)
-            ASSERT_EQ(::mkfifo((dir.folder() + f).c_str(), 0600), 0) << f;
         if (!c.zip.empty())
             zarn::test::writeZip(dir.folder() + "snap.zip", c.zip);
         PathSettings types;
@@ -175,6 +166,36 @@ TEST(PictureLookup, MameLayoutsAndZipPacksForTheSetThenItsParent) {
                                              [&](const auto& e) { return e.first == s.entry; });
             EXPECT_EQ(bytes, stored->second);
         }
+    }
+}
+
+// A FIFO would make the image reader (or libzip) wait for a writer for ever: it is never a
+// picture, and the lookup goes on past it.
+TEST(PictureLookup, AFifoIsPassedOver) {
+    struct Case {
+        const char* name;
+        const char* fifo;
+        const char* picture; // a real picture beside it
+        std::string found;   // expected, relative; empty for nothing
+    };
+    const Case cases[] = {
+        {"named like the set's picture", "snap/clone.png", "snap/parent.png", "snap/parent.png"},
+        {"among the numbered snapshots", "snap/clone/0005.png", "snap/clone/0001.png", "snap/clone/0001.png"},
+        {"named like the zip", "snap.zip", "snap/readme.txt", ""},
+    };
+    const GameTable t = cloneTable();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        dir.write(c.picture, "picture");
+        ASSERT_EQ(::mkfifo((dir.folder() + c.fifo).c_str(), 0600), 0);
+        PathSettings types;
+        types.png = true;
+        PictureArchives archives;
+        const PictureSource s = LocatePicture(t, 2, dir.folder() + "snap", types, archives);
+        EXPECT_EQ(s.file, c.found.empty() ? "" : dir.folder() + c.found);
+        std::string bytes;
+        EXPECT_FALSE(archives.read(dir.folder() + c.fifo, "clone.png", bytes));
     }
 }
 

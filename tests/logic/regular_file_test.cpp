@@ -38,12 +38,14 @@ TEST(RegularFile, OnlyRegularFilesOpenAndNothingBlocks) {
         errno = 0;
         const std::unique_ptr<std::FILE, int (*)(std::FILE*)> opened(openRegularFile(c.path), &std::fclose);
         EXPECT_EQ(opened != nullptr, c.opens);
-        if (!c.opens)
+        if (!c.opens) {
             EXPECT_EQ(openFailureText(c.path, errno), c.failure);
+        }
         std::string data;
         EXPECT_EQ(readWholeFile(c.path, data), c.opens);
-        if (c.opens)
+        if (c.opens) {
             EXPECT_EQ(data, "bytes");
+        }
     }
 }
 

@@ -168,8 +168,9 @@ TEST(RomCommands, TheRowWithoutARomNameIsLeftAsItIsAndNotCounted) {
             EXPECT_EQ(f.table.cell(kStatus, 2), "4");
             EXPECT_FALSE(f.consoleHas(".zip"));
             EXPECT_FALSE(f.consoleHas("romset :"));
-            if (command.statistics)
+            if (command.statistics) {
                 EXPECT_EQ(LoadStatistics(f.ctx), *command.statistics);
+            }
             EXPECT_TRUE(f.ui.messages.empty()) << f.ui.messages.front();
         }
     }
