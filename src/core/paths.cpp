@@ -96,6 +96,10 @@ std::string openFailureText(const std::string& path, int errorNumber) {
     return systemErrorText(errorNumber) + ": " + path;
 }
 
+std::string openFailureReason(int errorNumber) {
+    return errorNumber == EINVAL ? "not a regular file" : systemErrorText(errorNumber);
+}
+
 bool readWholeFile(const std::string& path, std::string& data) {
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(openRegularFile(path), &std::fclose);
     if (!file)

@@ -35,6 +35,9 @@ EntryKind entryKind(const std::string& path, int* errorNumber = nullptr);
 std::FILE* openRegularFile(const std::string& path);
 // The text for a path that openRegularFile refused, naming it, e.g. "x.dat is not a regular file".
 std::string openFailureText(const std::string& path, int errorNumber);
+// The reason alone, for a line that names the path itself: "not a regular file" for EINVAL,
+// otherwise the system's wording.
+std::string openFailureReason(int errorNumber);
 
 // Reads a whole regular file as bytes; false when it cannot be opened or read, or is no regular
 // file.

@@ -1,6 +1,6 @@
 #include "media/picture_archive.h"
 
-#include <zip.h>
+#include "core/zip_reading.h"
 
 #include <filesystem>
 #include <sys/stat.h>
@@ -119,8 +119,8 @@ PictureArchives::Archive* PictureArchives::archive(const std::string& zipPath) {
     if (!slot || !(slot->stamp == stamp)) {
         slot = std::make_unique<Archive>();
         slot->stamp = stamp;
-        int error = 0;
-        slot->zip = zip_open(zipPath.c_str(), ZIP_RDONLY, &error);
+        // Swapped for a FIFO since the look above, it is refused rather than waited on.
+        slot->zip = OpenZipForReading(zipPath);
         if (slot->zip)
             slot->index();
         ++indexBuilds_;

@@ -1,12 +1,14 @@
 #include "roms/archive_directory.h"
 
+#include "core/paths.h"
+#include "core/zip_reading.h"
+
 #include <archive.h>
 #include <archive_entry.h>
-#include <zip.h>
 #include <zlib.h>
 
-#include <fstream>
-
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -22,15 +24,9 @@ bool endsWith(const std::string& text, const char* suffix) {
 
 ArchiveDirectory readZip(const std::string& path) {
     ArchiveDirectory dir;
-    int code = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &code);
-    if (!archive) {
-        zip_error_t error;
-        zip_error_init_with_code(&error, code);
-        dir.error = zip_error_strerror(&error);
-        zip_error_fini(&error);
+    zip_t* archive = OpenZipForReading(path, &dir.error);
+    if (!archive)
         return dir;
-    }
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     dir.entries.reserve(count > 0 ? static_cast<size_t>(count) : 0);
     for (zip_int64_t i = 0; i < count; ++i) {
@@ -63,10 +59,17 @@ bool hashEntry(archive* a, std::uint32_t* crc) {
 
 ArchiveDirectory readOther(const std::string& path, Hashing hashing) {
     ArchiveDirectory dir;
+    // Opened here rather than by the library, which would wait for ever on a FIFO of that name.
+    // The file outlives the reader, which does not close it.
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(openRegularFile(path), &std::fclose);
+    if (!file) {
+        dir.error = openFailureReason(errno);
+        return dir;
+    }
     const std::unique_ptr<archive, decltype(&archive_read_free)> a(archive_read_new(), archive_read_free);
     archive_read_support_format_7zip(a.get());
     archive_read_support_format_zip(a.get());
-    if (archive_read_open_filename(a.get(), path.c_str(), 1 << 16) != ARCHIVE_OK) {
+    if (archive_read_open_fd(a.get(), ::fileno(file.get()), 1 << 16) != ARCHIVE_OK) {
         dir.error = archive_error_string(a.get()) ? archive_error_string(a.get()) : "cannot be opened";
         return dir;
     }
@@ -113,16 +116,17 @@ ArchiveDirectory ReadArchiveDirectory(const std::string& path, Hashing hashing) 
 
 namespace {
 
-bool hashFile(const std::filesystem::path& path, std::uint32_t* crc) {
-    std::ifstream in(path, std::ios::binary);
+bool hashFile(const std::string& path, std::uint32_t* crc) {
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(openRegularFile(path), &std::fclose);
     if (!in)
         return false;
     uLong value = crc32(0L, Z_NULL, 0);
     char block[1 << 16];
-    while (in.read(block, sizeof block) || in.gcount() > 0)
-        value = crc32(value, reinterpret_cast<const Bytef*>(block), static_cast<uInt>(in.gcount()));
+    size_t got = 0;
+    while ((got = std::fread(block, 1, sizeof block, in.get())) > 0)
+        value = crc32(value, reinterpret_cast<const Bytef*>(block), static_cast<uInt>(got));
     *crc = static_cast<std::uint32_t>(value);
-    return !in.bad();
+    return std::ferror(in.get()) == 0;
 }
 
 } // namespace
@@ -132,18 +136,26 @@ ArchiveDirectory ReadFolderDirectory(const std::string& path, Hashing hashing) {
     ArchiveDirectory dir;
     std::error_code ec;
     fs::directory_iterator it(fs::path(path), ec);
+    std::string special;
     for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
         std::error_code statError;
-        if (!it->is_regular_file(statError))
+        const fs::file_type type = it->status(statError).type();
+        if (type != fs::file_type::regular) {
+            // Sub-folders and broken links hold no ROM; a FIFO or device could never be read
+            // without waiting for ever, so the set cannot be judged and it is named.
+            const bool harmless = type == fs::file_type::directory || type == fs::file_type::not_found;
+            if (!harmless && !statError && special.empty())
+                special = it->path().filename().string() + " is not a regular file";
             continue;
+        }
         const auto size = it->file_size(statError);
         ArchiveEntry file{it->path().filename().string(), statError ? 0 : static_cast<std::int64_t>(size)};
         if (hashing == Hashing::WithCrc)
-            file.crcKnown = hashFile(it->path(), &file.crc);
+            file.crcKnown = hashFile(it->path().string(), &file.crc);
         dir.entries.push_back(std::move(file));
     }
-    if (ec) {
-        dir.error = ec.message();
+    if (ec || !special.empty()) {
+        dir.error = ec ? ec.message() : special;
         dir.entries.clear();
         return dir;
     }

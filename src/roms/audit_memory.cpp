@@ -206,8 +206,14 @@ FileStamp StampOfFolder(const std::string& path) {
     fs::directory_iterator it(fs::path(path), ec);
     for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
         std::error_code statError;
-        if (!it->is_regular_file(statError))
+        const fs::file_type type = it->status(statError).type();
+        if (type != fs::file_type::regular) {
+            // A FIFO or device makes the folder unreadable, so one appearing must change the stamp.
+            if (!statError && type != fs::file_type::directory && type != fs::file_type::not_found)
+                stamp.time = static_cast<std::int64_t>(static_cast<std::uint64_t>(stamp.time) +
+                                                       std::hash<std::string>{}(it->path().filename().string() + '|'));
             continue;
+        }
         const auto size = it->file_size(statError);
         const auto time = it->last_write_time(statError);
         if (statError)

@@ -6,6 +6,7 @@
 #include "core/parallel.h"
 #include "core/ui.h"
 #include "mame/mame_capabilities.h"
+#include "roms/named_rows.h"
 #include "roms/rom_availability.h"
 #include "table/game_table.h"
 #include "table/table_file.h"
@@ -175,9 +176,12 @@ VerifyCounters ApplyAuditResults(GameTable& table, const AuditResults& results, 
     std::vector<std::string> lines = results.unreadable;
     if (!results.memoryProblem.empty())
         lines.push_back(results.memoryProblem);
-    const int rows = std::min<int>(table.rowCount() - 1, static_cast<int>(results.verdicts.size()));
-    for (int row = 1; row <= rows; ++row) {
-        const SetVerdict& verdict = results.verdicts[static_cast<size_t>(row - 1)];
+    // The verdicts follow the rows the audit was asked about, those with a ROM name.
+    const std::vector<int> rows = RowsWithRomName(table);
+    const size_t judged = std::min(rows.size(), results.verdicts.size());
+    for (size_t i = 0; i < judged; ++i) {
+        const int row = rows[i];
+        const SetVerdict& verdict = results.verdicts[i];
         table.setCell(statusColumn, row, std::to_string(verdict.code));
         table.setIcon(row, verdict.code);
         if (!verdict.size.empty())
@@ -225,7 +229,7 @@ bool RunRomAudit(GameTable& table, const std::string& executable, Catalogue& cat
         rompath.addFolder(folder, nullptr);
     const int romColumn = ColumnIndex("ROM");
     std::vector<std::string> sets;
-    for (int row = 1; row < table.rowCount(); ++row)
+    for (const int row : RowsWithRomName(table))
         sets.push_back(table.cell(romColumn, row));
 
     std::atomic<int> done{0};

@@ -1,16 +1,23 @@
 #include "roms/chd_header.h"
 
+#include "core/paths.h"
+
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <memory>
 
 namespace zarn {
 
 std::optional<std::string> ReadChdSha1(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    // Never a FIFO or device of that name: reading one would wait for ever.
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(openRegularFile(path), &std::fclose);
+    if (!in)
+        return std::nullopt;
+    const auto read = [&](unsigned char* into, size_t bytes) { return std::fread(into, 1, bytes, in.get()) == bytes; };
     std::array<unsigned char, 124> header{};
-    if (!in.read(reinterpret_cast<char*>(header.data()), 16) || std::memcmp(header.data(), "MComprHD", 8) != 0)
+    if (!read(header.data(), 16) || std::memcmp(header.data(), "MComprHD", 8) != 0)
         return std::nullopt;
     const std::uint32_t version = (std::uint32_t(header[12]) << 24) | (std::uint32_t(header[13]) << 16) |
                                   (std::uint32_t(header[14]) << 8) | header[15];
@@ -24,7 +31,7 @@ std::optional<std::string> ReadChdSha1(const std::string& path) {
         offset = 84, length = 124;
     else
         return std::nullopt;
-    if (!in.read(reinterpret_cast<char*>(header.data()) + 16, static_cast<std::streamsize>(length - 16)))
+    if (!read(header.data() + 16, length - 16))
         return std::nullopt;
     static const char* digits = "0123456789abcdef";
     std::string hex;

@@ -1,6 +1,7 @@
 #include "roms/rom_audit.h"
 
 #include "catalogue/catalogue.h"
+#include "core/paths.h"
 #include "roms/chd_header.h"
 #include "roms/rom_size.h"
 
@@ -335,10 +336,12 @@ SetVerdict RomAudit::audit(const std::string& set) {
             looked += (looked.empty() ? "" : ", ") + place.location->path;
             for (const std::string& name : {disk.name, disk.merge}) {
                 const std::string path = place.location->path + "/" + name + ".chd";
-                std::error_code ec;
-                if (name.empty() || state != FileState::Missing || !std::filesystem::exists(path, ec))
+                if (name.empty() || state != FileState::Missing)
                     continue;
-                const auto sha1 = ReadChdSha1(path);
+                const EntryKind kind = entryKind(path);
+                if (kind == EntryKind::Missing)
+                    continue;
+                const auto sha1 = kind == EntryKind::File ? ReadChdSha1(path) : std::nullopt;
                 if (noDump) {
                     state = FileState::BestAvailable;
                 } else if (sha1 && *sha1 == lower(disk.sha1)) {
@@ -346,7 +349,9 @@ SetVerdict RomAudit::audit(const std::string& set) {
                 } else {
                     state = FileState::Wrong;
                     verdict.why.push_back(disk.name + ".chd: wrong SHA1, expected " + lower(disk.sha1) + ", found " +
-                                          (sha1 ? *sha1 : std::string("no CHD header")));
+                                          (sha1                       ? *sha1
+                                           : kind == EntryKind::File ? std::string("no CHD header")
+                                                                     : std::string("not a regular file")));
                 }
             }
         }

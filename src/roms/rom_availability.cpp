@@ -5,6 +5,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/list_stamp.h"
 #include "mame/mame_capabilities.h"
+#include "roms/named_rows.h"
 #include "roms/set_availability.h"
 #include "table/game_table.h"
 #include "table/table_file.h"
@@ -134,7 +135,7 @@ void ApplyRomAvailability(GameTable& table, const std::vector<std::string>& fold
         return std::nullopt;
     };
     std::string archive;
-    for (int row = 1; row < table.rowCount(); ++row) {
+    for (const int row : RowsWithRomName(table)) {
         archive = table.cell(romColumn, row);
         archive += ".zip";
         if (romFileNames.contains(archive)) {

@@ -2,6 +2,7 @@
 
 #include "core/ui.h"
 #include "catalogue/catalogue.h"
+#include "roms/named_rows.h"
 #include "roms/rom_size.h"
 #include "table/game_table.h"
 
@@ -230,7 +231,7 @@ void ApplySetAvailability(GameTable& table, const RompathIndex& rompath, Catalog
     Directories dirs;
     std::vector<std::string> unreadable;
     std::vector<std::string> missing{kRule, "The following romfiles were not found:"};
-    for (int row = 1; row < table.rowCount(); ++row) {
+    for (const int row : RowsWithRomName(table)) {
         const std::string set = table.cell(romColumn, row);
         Outcome outcome;
         if (!needs.needsFiles(set))
@@ -243,7 +244,9 @@ void ApplySetAvailability(GameTable& table, const RompathIndex& rompath, Catalog
         table.setIcon(row, outcome.code);
         if (!outcome.size.empty())
             table.setCell(sizeColumn, row, outcome.size);
-        if (!outcome.unreadable.empty())
+        // Sets sharing a parent's place that cannot be read name it once.
+        if (!outcome.unreadable.empty() &&
+            std::find(unreadable.begin(), unreadable.end(), outcome.unreadable) == unreadable.end())
             unreadable.push_back(outcome.unreadable);
         if (outcome.code == 4)
             missing.push_back(set);

@@ -208,9 +208,9 @@ VerifyCounters CountTableStatuses(const GameTable& table) {
 
 CaptureProgress ReadCaptureProgress(const std::string& path) {
     CaptureProgress result;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::FILE* f = openRegularFile(path);
     if (!f) {
-        result.errorText = systemErrorText(errno);
+        result.errorText = openFailureReason(errno);
         return result;
     }
     result.opened = true;
@@ -286,9 +286,10 @@ void VerifyRoms(GameTable& table, const std::string& executable, RomNameSet& rom
     ui.appendConsoleLine("Starting Verification Information parsing");
     view.setStage(3);
     view.setProgress(0);
-    std::FILE* in = capture == EntryKind::Folder ? nullptr : std::fopen(capturePath.c_str(), "r");
+    std::FILE* in = openRegularFile(capturePath);
     if (!in) {
-        ui.showMessage(systemErrorText(capture == EntryKind::Folder ? EISDIR : errno) + ": " + capturePath);
+        const int error = errno;
+        ui.showMessage(error == EISDIR ? systemErrorText(error) + ": " + capturePath : openFailureText(capturePath, error));
         work.closeScreen();
         return;
     }

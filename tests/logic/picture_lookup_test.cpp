@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sys/stat.h>
 
 using namespace zarn;
 using zarn::test::TempDir;
@@ -165,6 +166,36 @@ TEST(PictureLookup, MameLayoutsAndZipPacksForTheSetThenItsParent) {
                                              [&](const auto& e) { return e.first == s.entry; });
             EXPECT_EQ(bytes, stored->second);
         }
+    }
+}
+
+// A FIFO would make the image reader (or libzip) wait for a writer for ever: it is never a
+// picture, and the lookup goes on past it.
+TEST(PictureLookup, AFifoIsPassedOver) {
+    struct Case {
+        const char* name;
+        const char* fifo;
+        const char* picture; // a real picture beside it
+        std::string found;   // expected, relative; empty for nothing
+    };
+    const Case cases[] = {
+        {"named like the set's picture", "snap/clone.png", "snap/parent.png", "snap/parent.png"},
+        {"among the numbered snapshots", "snap/clone/0005.png", "snap/clone/0001.png", "snap/clone/0001.png"},
+        {"named like the zip", "snap.zip", "snap/readme.txt", ""},
+    };
+    const GameTable t = cloneTable();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        dir.write(c.picture, "picture");
+        ASSERT_EQ(::mkfifo((dir.folder() + c.fifo).c_str(), 0600), 0);
+        PathSettings types;
+        types.png = true;
+        PictureArchives archives;
+        const PictureSource s = LocatePicture(t, 2, dir.folder() + "snap", types, archives);
+        EXPECT_EQ(s.file, c.found.empty() ? "" : dir.folder() + c.found);
+        std::string bytes;
+        EXPECT_FALSE(archives.read(dir.folder() + c.fifo, "clone.png", bytes));
     }
 }
 

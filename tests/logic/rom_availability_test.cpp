@@ -70,11 +70,12 @@ TEST(CheckRomAvailability, GivesEveryRowZeroOrFourAndListsTheMissing) {
     RomNameSet names;
     ASSERT_TRUE(CheckRomAvailability(f.table, f.exe, names, f.ctx, f.ui));
 
+    // The row without a ROM name names no archive: it keeps no status and no icon.
     struct Expect { int row; const char* status; const char* size; };
     for (const Expect& e : {Expect{1, "0", "2.05Kb"}, Expect{2, "4", ""}, Expect{3, "4", "9.99Kb"},
-                            Expect{4, "0", "old"}, Expect{5, "0", "0.00Kb"}, Expect{6, "4", ""}}) {
+                            Expect{4, "0", "old"}, Expect{5, "0", "0.00Kb"}, Expect{6, "", ""}}) {
         EXPECT_EQ(f.table.cell(kStatus, e.row), e.status) << e.row;
-        EXPECT_EQ(f.table.icon(e.row), e.status[0] - '0') << e.row;
+        EXPECT_EQ(f.table.icon(e.row), StatusIconFor(e.status)) << e.row;
         EXPECT_EQ(f.table.cell(kSize, e.row), e.size) << e.row;
     }
 
@@ -83,7 +84,6 @@ TEST(CheckRomAvailability, GivesEveryRowZeroOrFourAndListsTheMissing) {
         "The following romfiles were not found:",
         "abc2.zip",
         "gone.zip",
-        ".zip",
         "Some of theese games may still reside in other zips, you should run a full verify to get more info.",
         "--------------------",
         "Data saved to " + f.ctx.tableDataPath(),

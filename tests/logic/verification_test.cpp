@@ -140,11 +140,12 @@ TEST(VerifyRoms, TurnsEachReportLineIntoACodeAndACounter) {
         "romset twin is bad\n";
     f.verify(f.runner(report));
 
-    // Row by row: verdicts, then the rows the report does not name keep the first stage's code.
-    const char* expected[] = {"", "0", "1", "4", "3", "6", "0", "4", "1", "0", "4"};
+    // Row by row: verdicts, then the rows the report does not name keep the first stage's code;
+    // the row without a ROM name gets none.
+    const char* expected[] = {"", "0", "1", "4", "3", "6", "0", "4", "1", "0", ""};
     for (int row = 1; row <= 10; ++row) {
         EXPECT_EQ(f.status(row), expected[row]) << row;
-        EXPECT_EQ(f.table.icon(row), expected[row][0] - '0') << row;
+        EXPECT_EQ(f.table.icon(row), StatusIconFor(expected[row])) << row;
     }
 
     const VerifyCounters expectedCounters{.total = 9, .good = 1, .notFound = 1, .notWorking = 2,
