@@ -202,10 +202,10 @@ std::string programFolder(const std::string& name, const std::string& program) {
 void writeGames(const std::string& folder, const GameTable& table) {
     WriteTableDataFile(table, folder + "zarn_data.dat");
     writeCatalogue(table, folder + kCatalogueFileName);
-    Favourites favourites;
+    std::string favourites;
     for (int r = 1; r < table.rowCount(); r += 90)
-        favourites.set(table.cell(ColumnIndex("ROM"), r), true);
-    if (!writeFileAtomically(folder + kFavouritesFileName, favourites.text()))
+        favourites = FavouritesTextWith(favourites, table.cell(ColumnIndex("ROM"), r), true);
+    if (!writeFileAtomically(folder + kFavouritesFileName, favourites))
         fail("cannot write the favourites in " + folder);
 }
 

@@ -4,6 +4,7 @@
 #include "core/game_grid.h"
 #include "core/work_scope.h"
 #include "roms/audit_window.h"
+#include "roms/named_rows.h"
 #include "roms/rom_availability.h"
 #include "roms/statistics.h"
 #include "roms/verification.h"
@@ -84,7 +85,7 @@ void RomStatus::audit() {
 }
 
 std::vector<std::string> RomStatus::statisticsLines() const {
-    return StatisticsLines(LoadStatistics(p_.ctx), p_.grid.table().rowCount());
+    return StatisticsLines(LoadStatistics(p_.ctx), static_cast<int>(RowsWithRomName(p_.grid.table()).size()));
 }
 
 } // namespace zarn

@@ -35,10 +35,10 @@ VerifyCounters LoadStatistics(const AppContext& ctx) {
     return counters;
 }
 
-std::vector<std::string> StatisticsLines(const VerifyCounters& c, int tableRowCount) {
+std::vector<std::string> StatisticsLines(const VerifyCounters& c, int gameCount) {
     auto line = [](const char* label, long long n) { return std::string(label) + std::to_string(n); };
     return {
-        line("Total Sets Supported in this version:", tableRowCount - 1),
+        line("Total Sets Supported in this version:", gameCount),
         line("Total Sets Found:", c.total),
         line("Good Sets:", c.good),
         line("Missing Sets:", c.notFound),

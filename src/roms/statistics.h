@@ -28,7 +28,8 @@ void SaveStatistics(const VerifyCounters& counters, const AppContext& ctx);
 // Reads the six keys; a missing key (or file) reads as 0.
 VerifyCounters LoadStatistics(const AppContext& ctx);
 
-// The seven lines of the statistics display; tableRowCount includes the header row.
-std::vector<std::string> StatisticsLines(const VerifyCounters& counters, int tableRowCount);
+// The seven lines of the statistics display; gameCount counts the rows that name a game, so the
+// empty row a list import leaves is not a set.
+std::vector<std::string> StatisticsLines(const VerifyCounters& counters, int gameCount);
 
 } // namespace zarn

@@ -202,7 +202,7 @@ TEST(VerifyRoms, StatisticsCountSetsMissingFromTheTableOnlyInTheTotal) {
     f.archive("abc.zip");
     f.rows({"abc", "xyz"});
     f.verify(f.runner("romset abc is good\nromset xyz is bad\nromset other is good\n"));
-    const std::vector<std::string> lines = StatisticsLines(LoadStatistics(f.ctx), f.table.rowCount());
+    const std::vector<std::string> lines = StatisticsLines(LoadStatistics(f.ctx), f.table.rowCount() - 1);
     EXPECT_EQ(lines, (std::vector<std::string>{"Total Sets Supported in this version:2", "Total Sets Found:3",
                                                "Good Sets:1", "Missing Sets:1", "Not Working Sets:0",
                                                "Best Available:0", "Unknown Condition:0"}));

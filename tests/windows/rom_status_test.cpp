@@ -100,17 +100,18 @@ TEST_F(RomWindowTest, AvailabilityCheckWithoutRomFolderShowsOneMessage) {
 }
 
 TEST_F(RomWindowTest, StatisticsShowInTheInformationBox) {
+    // The empty last row a list import leaves names no set.
     rows({"a", "b", "c", ""});
     part<QPlainTextEdit>(form, "BioBox")->setPlainText(QStringLiteral("old text"));
     run([&] { form->StatsBtnClick(); });
     EXPECT_EQ(part<QPlainTextEdit>(form, "BioBox")->toPlainText(),
-              QStringLiteral("Total Sets Supported in this version:4\nTotal Sets Found:0\nGood Sets:0\nMissing Sets:0\n"
+              QStringLiteral("Total Sets Supported in this version:3\nTotal Sets Found:0\nGood Sets:0\nMissing Sets:0\n"
                              "Not Working Sets:0\nBest Available:0\nUnknown Condition:0"));
 
     SaveStatistics(VerifyCounters{.total = 3, .good = 2}, ctx);
     part<QAction>(form, "DisplayGameStatistics1")->trigger();
     EXPECT_TRUE(part<QPlainTextEdit>(form, "BioBox")->toPlainText().startsWith(
-        QStringLiteral("Total Sets Supported in this version:4\nTotal Sets Found:3\nGood Sets:2\n")));
+        QStringLiteral("Total Sets Supported in this version:3\nTotal Sets Found:3\nGood Sets:2\n")));
 }
 
 TEST_F(RomWindowTest, ProgressWindowLayoutAndStages) {
