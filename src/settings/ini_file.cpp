@@ -257,7 +257,10 @@ std::string IniFile::text() const {
 bool IniFile::save() const {
     {
         const std::lock_guard lock(refusalsMutex);
-        if (const auto it = refusals.find(path_); it != refusals.end()) {
+        // Once nothing stands at the path any more, there is nothing left to lose by writing.
+        if (const auto it = refusals.find(path_); it != refusals.end() && entryKind(path_) == EntryKind::Missing) {
+            refusals.erase(it);
+        } else if (it != refusals.end()) {
             if (it->second.told)
                 return false;
             it->second.told = true;

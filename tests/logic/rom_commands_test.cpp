@@ -76,10 +76,15 @@ struct Fixture {
         std::filesystem::create_directories(roms);
         newMame = writeModernMame(dir, "today/mame", showconfigWith({{"rompath", "\"" + roms + "\""}}));
     }
+    // The table's games; the catalogue is made again for them, as a refresh makes both.
     void rows(const std::vector<std::string>& sets) {
         table.setRowCount(static_cast<int>(sets.size()) + 1);
         for (size_t i = 0; i < sets.size(); ++i)
             table.setCell(kRom, static_cast<int>(i) + 1, sets[i]);
+        const std::string path = dir.folder() + kCatalogueFileName;
+        catalogue.close();
+        EXPECT_EQ(BuildCatalogue(fixturePath("mame0251/catalogue.xml"), path, &table), "");
+        catalogue.open(path);
     }
     void fifo(const std::string& name) {
         std::filesystem::create_directories(std::filesystem::path(roms + name).parent_path());

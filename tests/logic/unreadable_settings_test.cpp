@@ -125,13 +125,14 @@ TEST(UnreadableSettings, WithoutTheStartCheckTheFirstSaveSaysWhy) {
         EXPECT_EQ(std::string(e.what()).rfind(path + " is not a regular file. ", 0), 0u) << e.what();
     }
     EXPECT_FALSE(ini.save());
-    // Also an object made later, when the file might read again: not in this run.
+    EXPECT_EQ(entryKind(path), EntryKind::Special);
+    // Once nothing stands at the path, nothing can be lost: the next save makes the file.
     fs::remove(path);
     IniFile later(path);
     EXPECT_TRUE(later.problem().empty());
     later.write("ZARN", "EXECUTABLE", "/usr/games/mame");
-    EXPECT_FALSE(later.save());
-    EXPECT_EQ(entryKind(path), EntryKind::Missing);
+    EXPECT_TRUE(later.save());
+    EXPECT_EQ(IniFile(path).readString("ZARN", "EXECUTABLE"), "/usr/games/mame");
 }
 
 TEST(UnreadableSettings, ReadableOrMissingFilesAreNotReported) {

@@ -338,7 +338,8 @@ TEST(VerifyRoms, AnUnwritableSettingsFileStillSavesTheTable) {
     std::filesystem::create_directories(f.ctx.settingsPath());
     f.verify(f.runner("romset abc is good\n"));
     ASSERT_EQ(f.ui.messages.size(), 1u);
-    EXPECT_EQ(f.ui.messages[0], "Unable to write to " + f.ctx.settingsPath());
+    EXPECT_EQ(f.ui.messages[0], f.ctx.settingsPath() + " is a directory. The settings in it are not used, and nothing "
+                                "is written to it until the program is started again, so that none of them is lost.");
     EXPECT_FALSE(f.view.shown);
     GameTable saved;
     LoadTableData(f.ctx.tableDataPath(), saved);

@@ -51,7 +51,10 @@ TEST_F(WindowTest, AFailedSaveIsShownOnTheDialogWhichStaysOpen) {
     w.SettingsFrm->show();
     part<QLineEdit>(w.SettingsFrm, "MLocationEdit")->setText(QString::fromStdString(mame));
     run([&] { w.SettingsFrm->SOkBtnClick(); });
-    ASSERT_EQ(shownTexts(), QStringList{QString::fromStdString("Unable to write to " + ctx.settingsPath())});
+    ASSERT_EQ(shownTexts(), QStringList{QString::fromStdString(
+                                ctx.settingsPath() + " is a directory. The settings in it are not used, and nothing is "
+                                                     "written to it until the program is started again, so that none of "
+                                                     "them is lost.")});
     EXPECT_EQ(shownParent(0), w.SettingsFrm);
     EXPECT_TRUE(w.SettingsFrm->isVisible());
     EXPECT_NE(form->statusText(0).toStdString(), "Settings saved to " + ctx.programDir + "zarn.ini");
