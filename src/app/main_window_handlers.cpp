@@ -2,6 +2,7 @@
 #include "app/main_window.h"
 
 #include "console/console_window.h"
+#include "core/dialogs.h"
 #include "emulator/game_launcher.h"
 #include "emulator/options_dialog.h"
 #include "mame/list_import_command.h"
@@ -12,6 +13,7 @@
 #include "media/media_panel.h"
 #include "roms/rom_status.h"
 #include "settings/paths_dialog.h"
+#include "table/table_file.h"
 #include "tools/table_tools.h"
 
 #include <QAction>
@@ -100,7 +102,20 @@ void TForm1::Readgames1Click() {
 void TForm1::Readhistorydat1Click() { imports_->readHistory(); }
 void TForm1::Readnplayersini1Click() { imports_->readNPlayers(); }
 void TForm1::Readcatverini1Click() { imports_->readCatver(); }
-void TForm1::SaveTableDataNow1Click() { SaveTableData(); }
+void TForm1::SaveTableDataNow1Click() {
+    try {
+        SaveTableData();
+    } catch (const std::exception& e) {
+        // A full disk or a backup that cannot be made need not cost the user's changes: they may
+        // go to a file of the user's choice instead.
+        if (!askYesNo(std::string(e.what()) + "\n\nSave the table to another file instead?"))
+            return;
+        const QString chosen = Dialogs::getSaveFileName(this, QStringLiteral("Save Table Data"),
+                                                        QStringLiteral("Table data (*.dat)"), nullptr);
+        if (!chosen.isEmpty())
+            zarn::SaveTableDataCopy(table_, chosen.toStdString(), *this);
+    }
+}
 void TForm1::ExportGamelist1Click() { tools_->exportGames(); }
 
 void TForm1::Checkexistance1Click() { roms_->checkAvailability(); }

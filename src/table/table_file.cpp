@@ -609,6 +609,18 @@ bool SaveTableData(GameTable& table, const AppContext& ctx, Ui& ui, std::string*
     return true;
 }
 
+void SaveTableDataCopy(GameTable& table, const std::string& path, Ui& ui) {
+    table.SetBioInfoHidden(false);
+    try {
+        WriteTableDataFile(table, path);
+    } catch (...) {
+        table.SetBioInfoHidden(true);
+        throw;
+    }
+    table.SetBioInfoHidden(true);
+    report(ui, "Data saved to " + path + "; the table's own file was not changed");
+}
+
 bool SaveChangesBeforeClose(GameTable& table, const AppContext& ctx, Ui& ui) {
     if (!table.modified())
         return true;

@@ -105,6 +105,11 @@ bool isReadOnlyFile(const std::string& path);
 // copy cannot be made; the file is then left as it was.
 bool SaveTableData(GameTable& table, const AppContext& ctx, Ui& ui, std::string* whyNot = nullptr);
 
+// Writes the table to a file the user chose because the program's own could not be saved. The
+// table stays modified: its own file still lacks the changes. Throws Error when it cannot be
+// written.
+void SaveTableDataCopy(GameTable& table, const std::string& path, Ui& ui);
+
 // At exit: saves the table when it holds changes not yet saved. When that save fails, says why
 // and asks whether to close all the same. True when the program may close.
 bool SaveChangesBeforeClose(GameTable& table, const AppContext& ctx, Ui& ui);

@@ -73,15 +73,35 @@ TEST_P(SaveFaultTest, TableSaveKeepsTheOldFileAndShowsTheError) {
     const std::string table = SerializeTableData(form->table());
     arm();
 
+    const QString offer = QString::fromStdString("Cannot Create " + ctx.tableDataPath() +
+                                                 "\n\nSave the table to another file instead?");
+    Dialogs::queueAnswer(false);
     run([&] { form->SaveTableDataNow1Click(); });
-    folder.disarm();
 
-    EXPECT_EQ(shownTexts(), QStringList{QString::fromStdString("Cannot Create " + ctx.tableDataPath())});
+    EXPECT_EQ(shownTexts(), QStringList{offer});
     EXPECT_EQ(dir.read("program/zarn_data.dat"), oldBytes);
     expectNothingElseChanged();
     EXPECT_EQ(SerializeTableData(form->table()), table);
     EXPECT_TRUE(form->table().isColumnHidden(ColumnIndex("Bio")));
     EXPECT_TRUE(form->table().isColumnHidden(ColumnIndex("Info")));
+
+    // Yes, and a file elsewhere: the changes are kept there, the table's own file stays as it was
+    // and the table still counts as unsaved.
+    const std::string copy = dir.folder() + "copy.dat";
+    // A size limit holds for every file the program writes: there is no elsewhere to try.
+    if (GetParam() == FolderFault::WriteLimit)
+        return;
+    Dialogs::queueAnswer(true);
+    Dialogs::queueSaveFileName(QString::fromStdString(copy), QString());
+    run([&] { form->SaveTableDataNow1Click(); });
+    folder.disarm();
+    GameTable copied;
+    LoadTableData(copy, copied);
+    EXPECT_EQ(copied.cell(ColumnIndex("ROM"), 1), "new");
+    EXPECT_EQ(copied.cell(ColumnIndex("Info"), 1), std::string(20000, 'i'));
+    EXPECT_EQ(dir.read("program/zarn_data.dat"), oldBytes);
+    EXPECT_TRUE(form->table().modified());
+    EXPECT_EQ(form->statusText(0).toStdString(), "Data saved to " + copy + "; the table's own file was not changed");
 }
 
 TEST_P(SaveFaultTest, SettingsSaveKeepsTheOldFileAndShowsTheError) {
