@@ -325,7 +325,9 @@ TableLoadReport LoadTableData(const std::string& path, GameTable& table,
     loaded.setRowCount(1);
     EventPump pump(pumpEvents);
     bool anyCell = false;
+    long long linesRead = 1;
     auto readLine = [&](std::string_view text, bool lineCut) {
+        ++linesRead;
         if (text.starts_with("cw")) {
             const std::string_view rest = text.size() > 3 ? text.substr(3) : std::string_view();
             const size_t comma = rest.find(',');
@@ -343,8 +345,10 @@ TableLoadReport LoadTableData(const std::string& path, GameTable& table,
         const long long column = ParseTableInteger(text.substr(0, first));
         const long long row = ParseTableInteger(text.substr(first + 1, second - first - 1));
         // Rows past the declared count are read all the same (a wrong count must not lose them),
-        // but counted as damage; nothing lies past what a table can hold.
-        if (column < 0 || column >= kColumnCount || row < 0 || row >= kMaxTableRows) {
+        // but counted as damage; nothing lies past what a table can hold. Every row of a saved
+        // table has a line of its own before the next, so a row number beyond the lines read so
+        // far is damage too: believing it would cost memory for rows the file does not hold.
+        if (column < 0 || column >= kColumnCount || row < 0 || row >= kMaxTableRows || row >= linesRead) {
             ++report.cellsOutside;
             return;
         }

@@ -72,6 +72,8 @@ TEST(TableDamage, WhatLooksWrongIsFoundAndNamed) {
          0, 0, 0, 3, "its first line (columns and rows) is damaged"},
         {"a count past any list", "16,500001\r\n1,1,a\r\n", true, false, 0, 0, 0, 0, 2, "its first line"},
         {"the first line lost", "1,1,a\r\n1,2,b\r\n", true, false, 0, 0, 0, 0, 3, "its first line"},
+        {"a row number far past the lines read", head(3) + "1,1,a\r\n1,400000,x\r\n", false, false, 0, 0, 1, 0, 3,
+         "1 cell lies outside the rows and columns it declares"},
         {"a huge count and nothing else", "16,355555\r\n", false, false, 0, 0, 0, 355553, 2,
          "355553 rows it declares at its end are missing"},
         {"a Ctrl-Z before the last rows", head(4) + "1,1,a\r\n\x1a" + "1,2,b\r\n1,3,c\r\n", false, false, 0, 0, 0, 1, 3,
