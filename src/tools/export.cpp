@@ -80,6 +80,9 @@ std::string HtmlExport(const GameTable& table, const std::vector<int>& columns, 
                       even = opening(colors.evenRow, false);
     std::string out;
     out.reserve(static_cast<size_t>(table.rowCount()) * columns.size() * (odd.size() + 32) + 128);
+    // Cells are UTF-8 (or bytes as MAME gave them); without the declaration a browser guesses.
+    out += "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n<title>Game list</title>\r\n"
+           "</head>\r\n<body>\r\n";
     out += "<table border=\"1\" cellspacing=\"0\" cellpadding=\"0\"  width=\"100%\">\r\n";
     for (int r = 0; r < table.rowCount(); ++r) {
         out += "<tr>\r\n";
@@ -92,7 +95,7 @@ std::string HtmlExport(const GameTable& table, const std::vector<int>& columns, 
         }
         out += "</tr>\r\n";
     }
-    out += "</table>\r\n";
+    out += "</table>\r\n</body>\r\n</html>\r\n";
     return out;
 }
 

@@ -187,6 +187,7 @@ def check_html(path):
     with open(path, encoding="utf-8") as f:
         text = f.read()
     assert "<table" in text.lower(), text[:300]
+    assert '<meta charset="utf-8">' in text, text[:300]
     for i, name in enumerate(GAME_NAMES, 1):
         assert f">{name}<" in text and f">Game {i}<" in text, f"{name} missing from {path}"
 

@@ -86,6 +86,13 @@ TEST(Export, HtmlLinesColoursAndOrder) {
     ExportColors colors{"D4D0C8", "FFFFE1", "FFFFFF", "000000"};
     const auto out = lines(HtmlExport(table, {kDesc, kRom}, colors));
     const std::vector<std::string> expected = {
+        "<!DOCTYPE html>",
+        "<html>",
+        "<head>",
+        "<meta charset=\"utf-8\">",
+        "<title>Game list</title>",
+        "</head>",
+        "<body>",
         "<table border=\"1\" cellspacing=\"0\" cellpadding=\"0\"  width=\"100%\">",
         "<tr>",
         "<td nowrap bgcolor=\"#D4D0C8\"><font color=\"#000000\">Description</font></td>",
@@ -104,15 +111,17 @@ TEST(Export, HtmlLinesColoursAndOrder) {
         "<td nowrap bgcolor=\"#FFFFE1\"><font color=\"#000000\" >dkong</font></td>",
         "</tr>",
         "</table>",
+        "</body>",
+        "</html>",
     };
     EXPECT_EQ(out, expected);
 }
 
 TEST(Export, HtmlEmptyCellIsABreak) {
     const auto out = lines(HtmlExport(smallTable(), {kYear}, {}));
-    ASSERT_EQ(out.size(), 14u);
-    EXPECT_NE(out[8].find(" >1981</font>"), std::string::npos);
-    EXPECT_NE(out[11].find(" ><br></font>"), std::string::npos);
+    ASSERT_EQ(out.size(), 23u);
+    EXPECT_NE(out[15].find(" >1981</font>"), std::string::npos);
+    EXPECT_NE(out[18].find(" ><br></font>"), std::string::npos);
 }
 
 TEST(Export, TextAlignsColumnsAndPadsEveryField) {
