@@ -3,9 +3,11 @@
 
 #include "console/console_window.h"
 #include "core/dialogs.h"
+#include "core/paths.h"
 #include "emulator/game_launcher.h"
 #include "emulator/options_dialog.h"
 #include "mame/list_import_command.h"
+#include "mame/mame_capabilities.h"
 #include "media/about_window.h"
 #include "media/data_imports.h"
 #include "media/help_window.h"
@@ -143,7 +145,16 @@ void TForm1::GettingStarted1Click() {
     else
         HelpFrm->show();
 }
-void TForm1::About1Click() { AboutFrm->exec(); }
+void TForm1::About1Click() {
+    const std::string mame = paths().executable;
+    QString inUse = QStringLiteral("none chosen");
+    if (zarn::entryKind(mame) == zarn::EntryKind::File) {
+        const zarn::MameCapabilities& caps = zarn::ProbeMame(mame);
+        inUse = caps.modern() ? QString::fromStdString(caps.displayName()) : QStringLiteral("MAME 0.87");
+    }
+    AboutFrm->setMameInUse(inUse);
+    AboutFrm->exec();
+}
 // The button's pressed state is set by the legend's show and hide, so it always tells the truth.
 void TForm1::LegendBtnClick() {
     if (LegendFrm->isVisible())

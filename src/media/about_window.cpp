@@ -37,13 +37,9 @@ TAboutFrm::TAboutFrm(QWidget* owner)
     Label1->move(8, 8);
     Label1->adjustSize();
 
-    Label2 = new QLabel(QStringLiteral("Version " ZARN_VERSION "\n"
-                                       "Released 11 December 2026\n"
-                                       "Made for MAME 0.87"),
-                        this);
+    Label2 = new QLabel(this);
     Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->adjustSize();
-    Label2->move(8, height() - 8 - Label2->height());
+    setMameInUse(QString());
 
     FilesLbl = new QLabel(this);
     FilesLbl->setObjectName(QStringLiteral("FilesLbl"));
@@ -57,6 +53,15 @@ TAboutFrm::TAboutFrm(QWidget* owner)
     BitBtn1->resize(75, 25);
     BitBtn1->move(width() - 8 - BitBtn1->width(), height() - 8 - BitBtn1->height());
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TAboutFrm::setMameInUse(const QString& name) {
+    QString text = QStringLiteral("Version " ZARN_VERSION "\nReleased 11 December 2026\nMade for MAME 0.87");
+    if (!name.isEmpty())
+        text += QStringLiteral("\nIn use: ") + name;
+    Label2->setText(text);
+    Label2->adjustSize();
+    Label2->move(8, height() - 8 - Label2->height());
 }
 
 void TAboutFrm::setFilesLocation(const zarn::AppContext& ctx) {

@@ -18,6 +18,8 @@ public:
     // Which folders hold the settings and the table: beside the program, or the user's own.
 
     void setFilesLocation(const zarn::AppContext& ctx);
+    // Names the MAME in use under the one the program was made for, e.g. "MAME v0.251".
+    void setMameInUse(const QString& name);
 
 public slots:
     // Esc and the window manager's close request end a dialog through here; this one ignores them.

@@ -4,9 +4,11 @@
 #include "media/about_window.h"
 #include "media/help_window.h"
 #include "media/legend_window.h"
+#include "settings/paths_dialog.h"
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -73,7 +75,26 @@ TEST_F(WindowTest, AboutBoxEndsOnlyByItsCloseButton) {
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(w.AboutFrm->result(), QDialog::Accepted);
     EXPECT_FALSE(w.AboutFrm->isVisible());
-    EXPECT_TRUE(part<QLabel>(w.AboutFrm, "Label2")->text().contains(QStringLiteral("MAME 0.87")));
+    EXPECT_TRUE(part<QLabel>(w.AboutFrm, "Label2")->text().endsWith(QStringLiteral("Made for MAME 0.87\nIn use: none chosen")));
+}
+
+TEST_F(WindowTest, AboutBoxNamesTheMameInUse) {
+    startUp();
+    const struct {
+        std::string mame;
+        QString inUse;
+    } cases[] = {
+        {zarn::test::fakeMamePath(), QStringLiteral("\nIn use: MAME 0.87")},
+        {zarn::test::writeModernMame(dir, "today/mame"), QStringLiteral("\nIn use: MAME v0.251")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mame);
+        part<QLineEdit>(w.SettingsFrm, "MLocationEdit")->setText(QString::fromStdString(c.mame));
+        QTimer::singleShot(0, w.AboutFrm, [this] { part<QPushButton>(w.AboutFrm, "BitBtn1")->click(); });
+        part<QAction>(form, "About1")->trigger();
+        const QString text = part<QLabel>(w.AboutFrm, "Label2")->text();
+        EXPECT_TRUE(text.endsWith(c.inUse)) << text.toStdString();
+    }
 }
 
 TEST_F(WindowTest, LegendButtonFollowsTheLegendHoweverItCloses) {
