@@ -61,7 +61,13 @@ bool GameLauncher::confirmAutosave(bool wasOn) {
                         "especially for network drives. Continue ?");
 }
 
-void GameLauncher::createMameIni() { CreateMameIni(settings_.paths().executable, ui_); }
+void GameLauncher::createMameIni() {
+    const std::string executable = settings_.paths().executable;
+    // Asked first: creating makes MAME's folder the current one.
+    const std::string ini = MameIniFile(executable);
+    const CreateConfigOutcome outcome = CreateMameIni(executable, ui_);
+    ui_.setStatus(0, CreateConfigText(outcome, ini, executable));
+}
 
 void GameLauncher::editMameIni() {
     EditMameIni(settings_.paths().executable, ui_, [](const std::string& path) { FileOpener::open(path); });

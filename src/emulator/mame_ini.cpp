@@ -90,8 +90,7 @@ CreateConfigOutcome CreateMameIni(const std::string& executable, Ui& ui, int wai
     return CreateConfigOutcome::StillRunning;
 }
 
-void EditMameIni(const std::string& executable, Ui& ui,
-                 const std::function<void(const std::string& path)>& openFile) {
+std::string MameIniFile(const std::string& executable) {
     const std::string program = anchored(executable);
     const std::string iniFolder = ModernIniFolder(program, ProbeMame(program));
     std::string ini = iniFolder.empty() ? MameIniPath(executable) : iniFolder + "mame.ini";
@@ -99,6 +98,25 @@ void EditMameIni(const std::string& executable, Ui& ui,
     const std::filesystem::path absolute = std::filesystem::absolute(ini, ec);
     if (!ec)
         ini = absolute.string();
+    return ini;
+}
+
+std::string CreateConfigText(CreateConfigOutcome outcome, const std::string& iniFile, const std::string& executable) {
+    switch (outcome) {
+    case CreateConfigOutcome::Finished:
+        return entryKind(iniFile) == EntryKind::File ? "mame.ini written to " + iniFile
+                                                     : "MAME ended without writing " + iniFile;
+    case CreateConfigOutcome::StillRunning:
+        return "MAME is still writing " + iniFile;
+    case CreateConfigOutcome::NotStarted:
+        break;
+    }
+    return "MAME could not be started: " + executable;
+}
+
+void EditMameIni(const std::string& executable, Ui& ui,
+                 const std::function<void(const std::string& path)>& openFile) {
+    const std::string ini = MameIniFile(executable);
     EnterMameFolder(executable);
     WorkScope busy(ui);
     // Whether the editor starts, and whether the file exists, is the editor's business.

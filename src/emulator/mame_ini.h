@@ -37,6 +37,14 @@ enum class CreateConfigOutcome {
 CreateConfigOutcome CreateMameIni(const std::string& executable, Ui& ui,
                                   int waitMs = kCreateConfigWaitMs);
 
+// The mame.ini this executable reads, as an absolute path (today's MAME: in its first inipath
+// folder; MAME 0.87: beside it, named after it). Resolved against the current folder, so ask
+// before MAME's folder becomes current.
+std::string MameIniFile(const std::string& executable);
+
+// What the status bar says after "Create mame.ini": where the file was written, or why not.
+std::string CreateConfigText(CreateConfigOutcome outcome, const std::string& iniFile, const std::string& executable);
+
 // Hands the executable's ini file (today's MAME: mame.ini in its first inipath folder) to the
 // desktop's editor (openFile) without waiting for it. The path given to openFile is absolute.
 void EditMameIni(const std::string& executable, Ui& ui,

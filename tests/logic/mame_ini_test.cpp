@@ -101,3 +101,21 @@ TEST_F(MameIniTest, TodaysMameKeepsMameIniInItsFirstInipathFolder) {
     EXPECT_EQ(ui.console, (std::vector<std::string>{std::string(19, '-'), "Calling \"'" + mame + "' -createconfig\""}));
     EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), dir.path() / "mame dir"));
 }
+
+TEST(MameIni, CreateConfigSaysWhereItWroteOrWhyNot) {
+    TempDir dir;
+    const std::string written = dir.write("mame.ini", "# made\n");
+    const std::string absent = dir.folder() + "other/mame.ini";
+    const struct {
+        CreateConfigOutcome outcome;
+        std::string ini;
+        std::string says;
+    } cases[] = {
+        {CreateConfigOutcome::Finished, written, "mame.ini written to " + written},
+        {CreateConfigOutcome::Finished, absent, "MAME ended without writing " + absent},
+        {CreateConfigOutcome::StillRunning, absent, "MAME is still writing " + absent},
+        {CreateConfigOutcome::NotStarted, absent, "MAME could not be started: /opt/mame/mame"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CreateConfigText(c.outcome, c.ini, "/opt/mame/mame"), c.says);
+}

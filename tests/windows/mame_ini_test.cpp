@@ -64,6 +64,7 @@ TEST_F(MameIniWindowTest, CreateRunsMameInItsFolderAndLeavesThatFolderCurrent) {
     const std::string folderNoSlash = mameFolder.substr(0, mameFolder.size() - 1);
     EXPECT_EQ(logText(), "-createconfig\ncwd " + folderNoSlash + "\n");
     EXPECT_TRUE(std::filesystem::exists(mameFolder + "mame.ini"));
+    EXPECT_EQ(form->statusText(0).toStdString(), "mame.ini written to " + mameFolder + "mame.ini");
     EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), mameFolder));
     EXPECT_EQ(form->cursorKind(), CursorKind::Normal);
     EXPECT_TRUE(shownTexts().isEmpty());
@@ -82,7 +83,7 @@ TEST_F(MameIniWindowTest, AHangingMameIsLeftRunningOnceTheWaitIsOver) {
     EXPECT_EQ(ui.console.size(), 2u);
 }
 
-TEST_F(MameIniWindowTest, CreateWithNoUsableMameSaysNothingBeyondItsTwoLines) {
+TEST_F(MameIniWindowTest, CreateWithNoUsableMameWritesItsTwoLinesAndSaysWhyInTheStatusBar) {
     startUp();
     // The console quotes an empty path and one with a blank, so where it ends can be read.
     const std::pair<std::string, std::string> cases[] = {{"", "''"}, {mameFolder + "missing", "'" + mameFolder + "missing'"}};
@@ -93,6 +94,8 @@ TEST_F(MameIniWindowTest, CreateWithNoUsableMameSaysNothingBeyondItsTwoLines) {
         EXPECT_EQ(consoleLines(),
                   (QStringList{QStringLiteral("-------------------"),
                                QString::fromStdString("Calling \"" + shown + " -createconfig\"")}));
+        // The status bar says why nothing was written.
+        EXPECT_EQ(form->statusText(0).toStdString(), "MAME could not be started: " + executable);
     }
     EXPECT_TRUE(shownTexts().isEmpty());
     EXPECT_EQ(form->cursorKind(), CursorKind::Normal);
