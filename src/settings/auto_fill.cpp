@@ -110,9 +110,11 @@ std::string ProposedHistoryPath(const PathSettings& settings) {
     if (!settings.history.empty() || settings.executable.empty())
         return {};
     const std::string folder = folderOf(settings.executable);
-    if (!isFile(folder + "history.dat") && isFile(folder + "history.xml"))
-        return folder + "history.xml";
-    return folder + "history.dat";
+    for (const char* name : {"history.dat", "history.xml"}) {
+        if (isFile(folder + name))
+            return folder + name;
+    }
+    return {};
 }
 
 } // namespace zarn

@@ -28,9 +28,9 @@ std::vector<std::string> systemSearchPath();
 // executable can be found.
 bool AutoFillPaths(PathSettings& settings, const AutoFillPlaces& places, std::string* error);
 
-// The history file proposed when its box gets the focus: the MAME folder + "history.dat"
-// ("history.xml" instead when only that one exists there), or empty when the box is not empty or
-// there is no executable.
+// The history file proposed when its box gets the focus: "history.dat" in the MAME folder, else
+// "history.xml" there, whichever exists as a file; empty when neither does, when the box is not
+// empty or when there is no executable (a path to nothing would only be typed onto).
 std::string ProposedHistoryPath(const PathSettings& settings);
 
 } // namespace zarn

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -188,8 +189,12 @@ void TSettingsFrm::SCancelBtnClick() { reject(); }
 
 void TSettingsFrm::HistEdtEnter() {
     const std::string proposed = zarn::ProposedHistoryPath(settings());
-    if (!proposed.empty())
-        HistEdt->setText(qs(proposed));
+    if (proposed.empty())
+        return;
+    HistEdt->setText(qs(proposed));
+    // Selected, so that typing replaces the proposal; after the click that gave the focus has
+    // placed the cursor.
+    QTimer::singleShot(0, HistEdt, [this] { HistEdt->selectAll(); });
 }
 
 void TSettingsFrm::AutoFillBtnClick() {

@@ -111,11 +111,8 @@ TEST(AutoFill, ExistingEntriesAreLeftAlone) {
 TEST(AutoFill, ProposedHistoryPath) {
     PathSettings s;
     EXPECT_EQ(ProposedHistoryPath(s), "");
-    s.executable = "/opt/mame/mame";
-    EXPECT_EQ(ProposedHistoryPath(s), "/opt/mame/history.dat");
-    s.executable = "mame";
-    EXPECT_EQ(ProposedHistoryPath(s), "history.dat");
-    s.history = "/x/history.dat";
+    // Nothing there: no path to nothing is proposed.
+    s.executable = "/opt/nowhere/mame";
     EXPECT_EQ(ProposedHistoryPath(s), "");
 }
 
@@ -171,11 +168,11 @@ TEST(AutoFill, HistoryXmlWhereNoHistoryDatIs) {
     EXPECT_EQ(t.history, g.prog + "history.xml");
 }
 
-TEST(AutoFill, ProposedHistoryPathIsHistoryXmlOnlyWhenOnlyItExists) {
+TEST(AutoFill, ProposedHistoryPathIsAnExistingFileBesideMame) {
     Folders f;
     PathSettings s;
     s.executable = f.mame + "mame";
-    EXPECT_EQ(ProposedHistoryPath(s), f.mame + "history.dat"); // neither exists
+    EXPECT_EQ(ProposedHistoryPath(s), ""); // neither exists
     f.file(f.mame + "history.xml");
     EXPECT_EQ(ProposedHistoryPath(s), f.mame + "history.xml");
     f.file(f.mame + "history.dat");

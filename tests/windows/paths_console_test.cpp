@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -116,12 +117,22 @@ TEST_F(WindowTest, CloseKeepsEditsLiveButUnsaved) {
 
 TEST_F(WindowTest, HistoryBoxProposesThePathBesideMame) {
     startUp();
-    part<QLineEdit>(w.SettingsFrm, "MLocationEdit")->setText(QStringLiteral("/opt/mame/mame"));
+    QLineEdit* box = part<QLineEdit>(w.SettingsFrm, "HistEdt");
+    // No history file beside MAME: the box stays empty, so what the user types is all it holds.
+    part<QLineEdit>(w.SettingsFrm, "MLocationEdit")->setText(QString::fromStdString(dir.folder() + "none/mame"));
     w.SettingsFrm->HistEdtEnter();
-    EXPECT_EQ(part<QLineEdit>(w.SettingsFrm, "HistEdt")->text(), QStringLiteral("/opt/mame/history.dat"));
+    EXPECT_EQ(box->text(), QString());
+
+    const std::string history = dir.write("mame/history.dat", "$info=pacman\n");
+    part<QLineEdit>(w.SettingsFrm, "MLocationEdit")->setText(QString::fromStdString(dir.folder() + "mame/mame"));
+    w.SettingsFrm->HistEdtEnter();
+    EXPECT_EQ(box->text().toStdString(), history);
+    // Selected once the focus has settled: typing replaces the proposal.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box->selectedText().toStdString(), history);
     part<QLineEdit>(w.SettingsFrm, "MLocationEdit")->setText(QStringLiteral("/other/mame"));
     w.SettingsFrm->HistEdtEnter(); // not empty any more: left alone
-    EXPECT_EQ(part<QLineEdit>(w.SettingsFrm, "HistEdt")->text(), QStringLiteral("/opt/mame/history.dat"));
+    EXPECT_EQ(box->text().toStdString(), history);
 }
 
 TEST_F(WindowTest, HistoryBoxProposesHistoryXmlWhenOnlyItExists) {
