@@ -6,6 +6,7 @@
 #include "tools/xls_writer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 namespace zarn {
@@ -175,6 +176,30 @@ void WriteExportFile(const std::string& path, const std::string& bytes) {
     }
 }
 
+std::optional<double> ExportNumber(int column, std::string_view text) {
+    static const int year = ColumnIndex("Year"), played = ColumnIndex("Played"), size = ColumnIndex("RomSize");
+    const bool whole = column == year || column == played;
+    if (column == size) {
+        if (!text.ends_with("Kb"))
+            return std::nullopt;
+        text.remove_suffix(2);
+    } else if (!whole) {
+        return std::nullopt;
+    }
+    // The size may carry the decimal comma of the user's locale.
+    std::string number(text);
+    std::replace(number.begin(), number.end(), ',', '.');
+    const bool digitsOnly = !number.empty() && number.size() <= 15 &&
+                            std::all_of(number.begin(), number.end(), [&](char c) {
+                                return (c >= '0' && c <= '9') || (!whole && c == '.');
+                            });
+    double value = 0.0;
+    const char* end = number.data() + number.size();
+    if (!digitsOnly || std::from_chars(number.data(), end, value).ptr != end)
+        return std::nullopt;
+    return value;
+}
+
 void WriteExport(const std::string& path, ExportFormat format, const GameTable& table,
                  const std::vector<int>& columns, const ExportColors& colors) {
     switch (format) {
@@ -182,7 +207,11 @@ void WriteExport(const std::string& path, ExportFormat format, const GameTable& 
         WriteExportFile(path, HtmlExport(table, columns, colors));
         return;
     case ExportFormat::Xls:
-        WriteExportFile(path, XlsWorkbook(SheetCells(table, columns)));
+        // The header row stays text; below it, numbers are numbers.
+        WriteExportFile(path, XlsWorkbook(SheetCells(table, columns),
+                                          [&](size_t row, size_t column, std::string_view text) {
+                                              return row == 0 ? std::nullopt : ExportNumber(columns[column], text);
+                                          }));
         return;
     case ExportFormat::Text:
         WriteExportFile(path, TextExport(table, columns));

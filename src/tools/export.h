@@ -2,6 +2,7 @@
 
 #include "table/game_table.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,11 @@ std::string HtmlExport(const GameTable& table, const std::vector<int>& columns, 
 std::string TextExport(const GameTable& table, const std::vector<int>& columns);
 // The cells of the sheet: row by row, carriage returns removed.
 std::vector<std::vector<std::string>> SheetCells(const GameTable& table, const std::vector<int>& columns);
+
+// The value a spreadsheet gets for a game's cell of the table column: "Year" and "Played" when
+// they are whole numbers, "RomSize" in kilobytes ("35.36Kb" gives 35.36); nullopt for every other
+// cell, which stays a text.
+std::optional<double> ExportNumber(int column, std::string_view text);
 
 // The header row and these table rows, in this order, as a table of their own: what an export
 // of the rows shown writes.

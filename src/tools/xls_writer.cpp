@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 
 namespace zarn {
@@ -151,7 +152,7 @@ std::string xfRecord(bool style) {
 
 } // namespace
 
-std::string XlsWorkbook(const std::vector<std::vector<std::string>>& cells) {
+std::string XlsWorkbook(const std::vector<std::vector<std::string>>& cells, const XlsNumberOf& numberOf) {
     size_t columns = 0;
     for (const auto& row : cells)
         columns = std::max(columns, row.size());
@@ -168,13 +169,22 @@ std::string XlsWorkbook(const std::vector<std::vector<std::string>>& cells) {
     struct Cell {
         uint16_t row, column;
         uint32_t sst;
+        std::optional<double> number;
     };
     std::vector<Cell> labels;
+    size_t textCells = 0;
     for (size_t r = 0; r < cells.size(); ++r) {
         for (size_t c = 0; c < cells[r].size(); ++c) {
             const std::string& text = cells[r][c];
             if (text.empty())
                 continue;
+            if (numberOf) {
+                if (const std::optional<double> value = numberOf(r, c, text)) {
+                    labels.push_back({static_cast<uint16_t>(r), static_cast<uint16_t>(c), 0, value});
+                    continue;
+                }
+            }
+            ++textCells;
             auto [it, added] = index.try_emplace(std::string_view(text), static_cast<uint32_t>(strings.size()));
             if (added) {
                 std::u16string s = ToUtf16(CellCharacters(text));
@@ -185,7 +195,7 @@ std::string XlsWorkbook(const std::vector<std::vector<std::string>>& cells) {
                 }
                 strings.push_back(std::move(s));
             }
-            labels.push_back({static_cast<uint16_t>(r), static_cast<uint16_t>(c), it->second});
+            labels.push_back({static_cast<uint16_t>(r), static_cast<uint16_t>(c), it->second, std::nullopt});
         }
     }
 
@@ -230,7 +240,7 @@ std::string XlsWorkbook(const std::vector<std::vector<std::string>>& cells) {
     record(book, 0x0085, std::string(6, '\0') + shortString(ascii16("Sheet1"))); // BOUNDSHEET
     record(book, 0x008C, data16({1, 1}));          // COUNTRY
 
-    SstWriter sst(static_cast<uint32_t>(labels.size()), static_cast<uint32_t>(strings.size()));
+    SstWriter sst(static_cast<uint32_t>(textCells), static_cast<uint32_t>(strings.size()));
     sst.setBucketSize(std::max<uint32_t>(8, static_cast<uint32_t>(strings.size() / 128 + 1)));
     for (const auto& s : strings)
         sst.add(s);
@@ -265,6 +275,18 @@ std::string XlsWorkbook(const std::vector<std::vector<std::string>>& cells) {
         record(book, 0x0200, dim);                 // DIMENSIONS
     }
     for (const Cell& cell : labels) {
+        if (cell.number) {
+            put16(book, 0x0203);                   // NUMBER
+            put16(book, 14);
+            put16(book, cell.row);
+            put16(book, cell.column);
+            put16(book, 15);
+            uint64_t bits = 0;
+            std::memcpy(&bits, &*cell.number, sizeof bits);
+            put32(book, static_cast<uint32_t>(bits & 0xFFFFFFFFu));
+            put32(book, static_cast<uint32_t>(bits >> 32));
+            continue;
+        }
         put16(book, 0x00FD);                       // LABELSST
         put16(book, 10);
         put16(book, cell.row);

@@ -180,8 +180,8 @@ TEST(Xls, CompoundFileHeader) {
 
 namespace {
 
-// Reads an .xls back with python3-xlrd: one line per non-empty cell, "row col hex-of-UTF-8",
-// after a first line "rows cols sheets". Empty when the reader is missing.
+// Reads an .xls back with python3-xlrd: one line per non-empty cell, "row col hex-of-UTF-8" for a
+// text and "row col =value" for a number, after a first line "rows cols sheets". Empty when the reader is missing.
 std::string readBackWithXlrd(const test::TempDir& dir, const std::string& xlsPath) {
     // Debian's python3-xlrd belongs to Debian's own interpreter, whatever else is on the PATH.
     const std::string python = std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
@@ -196,7 +196,9 @@ std::string readBackWithXlrd(const test::TempDir& dir, const std::string& xlsPat
         "for r in range(sheet.nrows):\n"
         "    for c in range(sheet.ncols):\n"
         "        v = sheet.cell_value(r, c)\n"
-        "        if v != '':\n"
+        "        if isinstance(v, float):\n"
+        "            out.write('%d %d =%r\\n' % (r, c, v))\n"
+        "        elif v != '':\n"
         "            out.write('%d %d %s\\n' % (r, c, v.encode('utf-8').hex()))\n");
     const std::string outPath = dir.folder() + "cells.txt";
     const std::string command = python + " '" + script + "' '" + xlsPath + "' '" + outPath + "'";
@@ -217,15 +219,21 @@ std::string hexOf(const std::string& bytes) {
     return out;
 }
 
-std::string expectedReadBack(const std::vector<std::vector<std::string>>& cells) {
+// What readBackWithXlrd should see; numbers maps "row col" to the value xlrd prints for a cell
+// written as a number.
+std::string expectedReadBack(const std::vector<std::vector<std::string>>& cells,
+                             const std::map<std::string, std::string>& numbers = {}) {
     size_t columns = 0;
     for (const auto& row : cells)
         columns = std::max(columns, row.size());
     std::string out = std::to_string(cells.size()) + " " + std::to_string(columns) + " 1 Sheet1\n";
     for (size_t r = 0; r < cells.size(); ++r) {
         for (size_t c = 0; c < cells[r].size(); ++c) {
-            if (!cells[r][c].empty())
-                out += std::to_string(r) + " " + std::to_string(c) + " " + hexOf(cells[r][c]) + "\n";
+            const std::string place = std::to_string(r) + " " + std::to_string(c);
+            if (const auto number = numbers.find(place); number != numbers.end())
+                out += place + " =" + number->second + "\n";
+            else if (!cells[r][c].empty())
+                out += place + " " + hexOf(cells[r][c]) + "\n";
         }
     }
     return out;
@@ -239,13 +247,23 @@ TEST(Xls, AnIndependentReaderSeesTheSameCells) {
     table.setCell(kDesc, 2, "Gal\xc3\xa1ga \xe2\x98\x85 \xe6\x97\xa5\xe6\x9c\xac"); // beyond Latin-1
     table.setCell(kDesc, 3, "two\r\nlines");
     table.setCell(kYear, 1, "1980");
-    const std::vector<int> columns{kYear, kRom, kDesc, kStatus};
+    table.setCell(kYear, 3, "198?");
+    const int size = ColumnIndex("RomSize"), played = ColumnIndex("Played");
+    table.setCell(size, 1, "35.36Kb");
+    table.setCell(size, 2, "5,00Kb"); // as a decimal-comma locale prints it
+    table.setCell(played, 1, "12");
+    table.setCell(played, 2, "x");
+    const std::vector<int> columns{kYear, kRom, kDesc, kStatus, size, played};
     const std::string path = dir.folder() + "games.xls";
     WriteExport(path, ExportFormat::Xls, table, columns, {});
     const std::string seen = readBackWithXlrd(dir, path);
     if (seen.empty())
         GTEST_SKIP() << "python3-xlrd is not installed";
-    EXPECT_EQ(seen, expectedReadBack(SheetCells(table, columns)));
+    // Years, play counts and sizes are numbers a spreadsheet can sort and sum; the header row, a
+    // year with unknown digits and a count that is no number stay texts.
+    EXPECT_EQ(seen, expectedReadBack(SheetCells(table, columns),
+                                     {{"1 0", "1980.0"}, {"2 0", "1981.0"}, {"1 4", "35.36"}, {"2 4", "5.0"},
+                                      {"1 5", "12.0"}}));
 }
 
 TEST(Xls, LargeSheetWithSplitStringsAndManyFatSectors) {
