@@ -9,6 +9,7 @@
 
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QScreen>
 #include <QSplitter>
 
 namespace {
@@ -50,6 +51,13 @@ bool consoleOpen(const ViewLayout& layout) { return layout.console && !layout.co
 
 } // namespace
 
+QSize FirstStartSize(QSize builtIn, QRect available) {
+    if (!available.isValid())
+        return builtIn;
+    // Never below the built-in size: on a small screen the window manager fits the window.
+    return QSize(available.width() * 4 / 5, available.height() * 4 / 5).expandedTo(builtIn);
+}
+
 bool RestoreViewState(const std::string& settingsPath, const ViewLayout& layout, GameFilterProxy& proxy,
                       ViewBar& bar, ViewMenu& menu) {
     const zarn::IniFile ini(settingsPath);
@@ -57,6 +65,14 @@ bool RestoreViewState(const std::string& settingsPath, const ViewLayout& layout,
     if (window.hasGeometry()) {
         layout.window->move(window.left, window.top);
         layout.window->resize(window.width, window.height);
+    } else if (const QScreen* screen = layout.window->screen()) {
+        // A first start: room for the titles and the picture, centred.
+        const QRect area = screen->availableGeometry();
+        const QSize size = FirstStartSize(layout.window->size(), area);
+        if (size != layout.window->size()) {
+            layout.window->resize(size);
+            layout.window->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+        }
     }
     if (window.maximized)
         layout.window->setWindowState(layout.window->windowState() | Qt::WindowMaximized);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QRect>
+#include <QSize>
+
 #include <string>
 
 class GameFilterProxy;
@@ -27,6 +30,9 @@ struct ViewLayout {
 // returns whether there were any.
 bool RestoreViewState(const std::string& settingsPath, const ViewLayout& layout, GameFilterProxy& proxy,
                       ViewBar& bar, ViewMenu& menu);
+// The window's size at a first start, when nothing is kept: four fifths of the screen's free area
+// each way, never smaller than the built-in size.
+QSize FirstStartSize(QSize builtIn, QRect available);
 // What the user can change of them, as one text: equal texts mean nothing worth keeping changed.
 // The window's position is left out, since the window manager may still be placing the window
 // when start-up takes this.

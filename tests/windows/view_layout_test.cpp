@@ -13,6 +13,7 @@
 #include "tools/sort.h"
 #include "tools/view_bar.h"
 #include "tools/view_menu.h"
+#include "tools/view_state.h"
 
 #include <QAction>
 #include <QApplication>
@@ -178,4 +179,21 @@ TEST_F(ViewLayoutTest, ARefreshKeepsTheColumnWidthsAndTheSelectedGame) {
     EXPECT_EQ(form->table().columnWidth(kDesc), 230);
     EXPECT_EQ(currentRom(), "g00350");
     EXPECT_TRUE(selectionInSight());
+}
+
+// A first start opens on a good share of the screen; a small screen keeps the built-in size.
+TEST(FirstStart, TheWindowTakesFourFifthsOfALargeScreen) {
+    const QSize builtIn(807, 500);
+    const struct {
+        QRect screen;
+        QSize size;
+    } cases[] = {
+        {QRect(0, 0, 1920, 1080), QSize(1536, 864)},
+        {QRect(0, 28, 1280, 772), QSize(1024, 617)},
+        {QRect(0, 0, 1024, 600), QSize(819, 500)},
+        {QRect(0, 0, 800, 600), builtIn},
+        {QRect(), builtIn},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FirstStartSize(builtIn, c.screen), c.size) << c.screen.width() << "x" << c.screen.height();
 }
