@@ -8,7 +8,7 @@ GameFilterProxy::GameFilterProxy(GameTableModel& model, QObject* parent)
     : QAbstractProxyModel(parent), model_(model), romColumn_(zarn::ColumnIndex("ROM")) {
     QAbstractProxyModel::setSourceModel(&model);
     filter_.setTable(model_.table());
-    rows_ = filter_.passingRows(filters_);
+    rows_ = passingRows(nullptr);
     rebuildLookup();
 
     connect(&model, &QAbstractItemModel::modelAboutToBeReset, this, &GameFilterProxy::sourceAboutToReset);
@@ -105,7 +105,7 @@ void GameFilterProxy::setFilters(const zarn::ViewFilters& filters) {
                           zarn::WordQuery(filters.text).narrows(zarn::WordQuery(filters_.text));
     filters_ = filters;
     if (narrower) {
-        showRows(filter_.passingRows(filters_, rows_));
+        showRows(passingRows(&rows_));
         return;
     }
     refilter();
@@ -137,7 +137,7 @@ void GameFilterProxy::refilter() {
     const bool stale = stale_;
     if (stale)
         layOutTable();
-    showRows(filter_.passingRows(filters_));
+    showRows(passingRows(nullptr));
     if (stale)
         emit choicesChanged();
 }
@@ -158,7 +158,7 @@ void GameFilterProxy::sourceReset() {
     if (!resetting_)
         return;
     layOutTable();
-    rows_ = filter_.passingRows(filters_);
+    rows_ = passingRows(nullptr);
     rebuildLookup();
     resetting_ = false;
     endResetModel();
@@ -178,12 +178,18 @@ void GameFilterProxy::sourceDataChanged(const QModelIndex& topLeft, const QModel
                                         const QList<int>& roles) {
     if (resetting_ || !topLeft.isValid() || !bottomRight.isValid())
         return;
-    // The changed cells still shown: one signal over the view rows between the first and last.
-    const auto first = std::lower_bound(rows_.begin(), rows_.end(), topLeft.row() + 1);
-    const auto last = std::upper_bound(rows_.begin(), rows_.end(), bottomRight.row() + 1);
-    if (first < last)
-        emit dataChanged(index(static_cast<int>(first - rows_.begin()), topLeft.column()),
-                         index(static_cast<int>(last - rows_.begin()) - 1, bottomRight.column()), roles);
+    // The changed cells still shown: one signal over the view rows between the first and last (a
+    // ranked view need not keep the table's order).
+    int first = -1, last = -1;
+    for (int tableRow = topLeft.row() + 1; tableRow <= bottomRight.row() + 1; ++tableRow) {
+        const int viewRow = viewRowOf(tableRow);
+        if (viewRow < 0)
+            continue;
+        first = first < 0 ? viewRow : std::min(first, viewRow);
+        last = std::max(last, viewRow);
+    }
+    if (first >= 0)
+        emit dataChanged(index(first, topLeft.column()), index(last, bottomRight.column()), roles);
     // New icons leave the cells, and so what the filters see, as they were.
     if (roles.size() == 1 && roles.front() == Qt::DecorationRole)
         return;
@@ -232,8 +238,15 @@ void GameFilterProxy::showRows(std::vector<int> rows) {
     emit viewChanged();
 }
 
+std::vector<int> GameFilterProxy::passingRows(const std::vector<int>* candidates) const {
+    std::vector<int> rows = candidates ? filter_.passingRows(filters_, *candidates) : filter_.passingRows(filters_);
+    filter_.rankMatches(rows, model_.table(), filters_.text);
+    return rows;
+}
+
 void GameFilterProxy::rebuildLookup() {
-    const int tableRows = std::max(model_.table().rowCount(), rows_.empty() ? 0 : rows_.back() + 1);
+    const int highest = rows_.empty() ? 0 : *std::max_element(rows_.begin(), rows_.end()) + 1;
+    const int tableRows = std::max(model_.table().rowCount(), highest);
     viewOf_.assign(static_cast<size_t>(tableRows), -1);
     for (size_t v = 0; v < rows_.size(); ++v)
         viewOf_[static_cast<size_t>(rows_[v])] = static_cast<int>(v);

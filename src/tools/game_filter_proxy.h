@@ -10,7 +10,8 @@
 class GameTableModel;
 
 // The grid's view of the game table: the games the filters pass, in table order (sorting stays a
-// change of the table itself). View row v shows table row tableRowOf(v); this class is the one
+// change of the table itself), except that while a text is typed the games that best answer it
+// come first. View row v shows table row tableRowOf(v); this class is the one
 // place where view rows and table rows are converted.
 //
 // A reset of the table model (load, import, sort) lays the filter out again and resets the view.
@@ -68,6 +69,8 @@ private:
     void sourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles);
     // Shows these table rows instead of the current ones, as one layout change.
     void showRows(std::vector<int> rows);
+    // The rows the filters pass (among the candidates, when given), best matches of the text first.
+    std::vector<int> passingRows(const std::vector<int>* candidates) const;
     void rebuildLookup();
     bool watchesColumn(int column) const;
     // Lays the filter out again later, once for a run of changed cells.

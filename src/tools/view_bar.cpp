@@ -70,9 +70,20 @@ void ViewBar::focusFilter() {
 void ViewBar::clearFilter() { box_->clear(); }
 
 bool ViewBar::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == box_ && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    if (watched != box_ || event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Escape) {
         clearFilter();
+        grid_->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    if (key == Qt::Key_Down) {
+        // On to the games found, the best match first.
+        if (grid_->model()->rowCount() > 0) {
+            const int column = grid_->currentIndex().isValid() ? grid_->currentIndex().column() : zarn::ColumnIndex("ROM");
+            grid_->setCurrentIndex(grid_->model()->index(0, column));
+        }
         grid_->setFocus(Qt::OtherFocusReason);
         return true;
     }

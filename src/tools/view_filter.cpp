@@ -4,6 +4,7 @@
 #include "core/blanks.h"
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 
 namespace zarn {
@@ -271,6 +272,63 @@ std::vector<int> ViewFilter::passingRows(const ViewFilters& filters, const std::
             rows.push_back(row);
     }
     return rows;
+}
+
+namespace {
+
+// 0 when words are the query's words, 1 when they start with them (the last one typed may be
+// the start of a word), 2 otherwise.
+int matchRank(const std::vector<std::string>& words, const std::vector<std::string>& query) {
+    if (words.size() < query.size())
+        return 2;
+    for (size_t i = 0; i + 1 < query.size(); ++i) {
+        if (words[i] != query[i])
+            return 2;
+    }
+    const std::string& last = words[query.size() - 1];
+    if (!last.starts_with(query.back()))
+        return 2;
+    return words.size() == query.size() && last.size() == query.back().size() ? 0 : 1;
+}
+
+// Whether the text's first letter or digit may fold to the query's first byte: a cheap test that
+// spares folding the words of most rows. Anything beyond ASCII is left to the full test.
+bool mayStartWith(std::string_view text, char folded) {
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x80 || static_cast<unsigned char>(folded) >= 0x80)
+            return true;
+        if (std::isalnum(u))
+            return std::toupper(u) == static_cast<unsigned char>(folded);
+    }
+    return false;
+}
+
+} // namespace
+
+void ViewFilter::rankMatches(std::vector<int>& rows, const GameTable& table, std::string_view typed) const {
+    const WordQuery query(typed);
+    if (query.empty())
+        return;
+    const int rom = ColumnIndex("ROM"), title = ColumnIndex("Description");
+    std::vector<std::pair<int, int>> ranked; // (rank, table row)
+    ranked.reserve(rows.size());
+    for (int row : rows) {
+        int rank = 2;
+        if (row > 0 && row < table.rowCount()) {
+            const char first = query.words().front().front();
+            const std::string& romText = table.cell(rom, row);
+            const std::string& titleText = table.cell(title, row);
+            if (mayStartWith(romText, first))
+                rank = matchRank(FoldedWords(romText), query.words());
+            if (rank > 0 && mayStartWith(titleText, first))
+                rank = std::min(rank, matchRank(FoldedWords(titleText), query.words()));
+        }
+        ranked.emplace_back(rank, row);
+    }
+    std::sort(ranked.begin(), ranked.end());
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i] = ranked[i].second;
 }
 
 std::vector<std::string> ViewFilter::categoryChoices() const {

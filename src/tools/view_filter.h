@@ -82,6 +82,12 @@ public:
     // filter text, the rows of the previous text are enough.
     std::vector<int> passingRows(const ViewFilters& filters, const std::vector<int>& candidates) const;
 
+    // Puts the rows that best answer the typed text first, for the user looking for one game:
+    // those whose set name or title is the text (in its words, any case), then those whose set
+    // name or title starts with it, then the rest; each group in table order. Without a text,
+    // rows stay as they are.
+    void rankMatches(std::vector<int>& rows, const GameTable& table, std::string_view typed) const;
+
     // The choices of the Category list: every main category (the text before " / ") and every full
     // category of the table, sorted. Choosing a main category shows its sub-categories too.
     std::vector<std::string> categoryChoices() const;

@@ -235,3 +235,46 @@ TEST(ViewFilterFlags, FromTheCatalogue) {
     EXPECT_TRUE(flags.at("fruitm").isMechanical);
     EXPECT_EQ(flags.at("fruitm").driver, DriverStatus::Preliminary);
 }
+
+// Typing a set name or title puts that game first, then the games whose set name or title starts
+// with the text; the rest keep the table's order behind them.
+TEST(ViewFilterRanking, ExactThenPrefixThenTheRest) {
+    const std::vector<Row> rows = {
+        {"20pacgal", "", "", "", "Pac-Man's Arcade Party"},
+        {"galagao", "", "galaga", "", "Galaga (Namco rev. B)"},
+        {"bgalaga", "", "galaga", "", "Battle Galaga"},
+        {"galaga", "", "", "", "Galaga"},
+        {"gallag", "", "galaga", "", "Gallag"},
+        {"mspacman", "", "", "", "Ms. Pac-Man"},
+        {"mspacmnf", "", "mspacman", "", "Ms. Pac-Man (speedup hack)"},
+        {"pacman", "", "", "", "Pac-Man"},
+    };
+    const GameTable t = table(rows);
+    ViewFilter filter;
+    filter.setTable(t);
+    const struct {
+        const char* typed;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {"galaga", {"galaga", "galagao", "bgalaga"}},
+        {"GAL", {"galagao", "galaga", "gallag", "bgalaga"}},
+        {"ms pac", {"mspacman", "mspacmnf"}},
+        {"pac-man", {"pacman", "20pacgal", "mspacman", "mspacmnf"}}, // "Pac-Man's Arcade Party" starts with it
+        {"mspacman", {"mspacman"}},
+        {"", {"20pacgal", "galagao", "bgalaga", "galaga", "gallag", "mspacman", "mspacmnf", "pacman"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ViewFilters f;
+        f.text = c.typed;
+        std::vector<int> shown = filter.passingRows(f);
+        filter.rankMatches(shown, t, f.text);
+        EXPECT_EQ(roms(t, shown), c.shown);
+        // The order does not depend on the order the rows came in.
+        std::reverse(shown.begin(), shown.end());
+        filter.rankMatches(shown, t, f.text);
+        if (!f.text.empty()) {
+            EXPECT_EQ(roms(t, shown), c.shown);
+        }
+    }
+}

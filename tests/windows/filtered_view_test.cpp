@@ -91,12 +91,30 @@ TEST_F(FilteredViewTest, TheEmptyRowAnImportAppendsIsNeverShown) {
     EXPECT_NE(form->currentGame(), 6);
 }
 
+TEST_F(FilteredViewTest, DownInTheFilterBoxGoesToTheBestMatch) {
+    startWith(games);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    QLineEdit* box = form->viewBar().filterBox();
+    form->viewBar().focusFilter();
+    QTest::keyClicks(box, QStringLiteral("pacland"));
+    QTest::keyClick(box, Qt::Key_Down);
+    EXPECT_EQ(currentRom(), "pacland");
+    EXPECT_TRUE(part<QTableView>(form, "Grid")->hasFocus());
+    // Nothing shown: the grid takes the focus all the same, and no game is chosen.
+    form->viewBar().focusFilter();
+    QTest::keyClicks(box, QStringLiteral("zzz"));
+    QTest::keyClick(box, Qt::Key_Down);
+    EXPECT_TRUE(part<QTableView>(form, "Grid")->hasFocus());
+}
+
 TEST_F(FilteredViewTest, GamesAreSpokenOfByTableRowWhateverTheirPlaceInTheView) {
     startWith(games);
     filterText("pac");
-    EXPECT_EQ(form->visibleGames(), (std::vector<int>{1, 3, 5}));
+    // pacman and pacland start with the text, so they come before Ms. Pac-Man.
+    EXPECT_EQ(form->visibleGames(), (std::vector<int>{1, 5, 3}));
     form->selectGame(3);
-    EXPECT_EQ(part<QTableView>(form, "Grid")->currentIndex().row(), 1);
+    EXPECT_EQ(part<QTableView>(form, "Grid")->currentIndex().row(), 2);
     EXPECT_EQ(currentRom(), "mspacman");
     // A hidden game cannot be selected; the selection stays where it was.
     form->selectGame(2);
@@ -110,20 +128,21 @@ TEST_F(FilteredViewTest, GamesAreSpokenOfByTableRowWhateverTheirPlaceInTheView) 
 TEST_F(FilteredViewTest, FindSearchesOnlyTheShownGamesInViewOrder) {
     startWith(games);
     filterText("pac");
-    // "a" is in every ROM shown; the view's second row is mspacman, the table's second is galaga.
+    // "a" is in every ROM shown; the view's second row is pacland (it starts with the filter
+    // text), the table's second is galaga.
     part<QLineEdit>(form, "FindBox")->setText(QStringLiteral("a"));
     part<QAction>(form, "FindBtn")->trigger();
     EXPECT_EQ(currentRom(), "pacman");
     part<QAction>(form, "FindNextBtn")->trigger();
     EXPECT_EQ(form->statusText(0), QStringLiteral("Text found on row 2"));
-    EXPECT_EQ(currentRom(), "mspacman");
-    part<QAction>(form, "FindNextBtn")->trigger();
     EXPECT_EQ(currentRom(), "pacland");
+    part<QAction>(form, "FindNextBtn")->trigger();
+    EXPECT_EQ(currentRom(), "mspacman");
     part<QAction>(form, "FindNextBtn")->trigger();
     EXPECT_EQ(form->statusText(0), QStringLiteral("Text not found"));
-    EXPECT_EQ(currentRom(), "pacland");
-    part<QAction>(form, "FindPrevBtn")->trigger();
     EXPECT_EQ(currentRom(), "mspacman");
+    part<QAction>(form, "FindPrevBtn")->trigger();
+    EXPECT_EQ(currentRom(), "pacland");
     // A game the filter hides is not found.
     part<QLineEdit>(form, "FindBox")->setText(QStringLiteral("galaga"));
     part<QAction>(form, "FindBtn")->trigger();
@@ -157,9 +176,10 @@ TEST_F(FilteredViewTest, TheFilterBoxNarrowsAsOneTypesAndEscapeClearsIt) {
     part<QTableView>(form, "Grid")->setFocus();
     QTest::keyClick(form, Qt::Key_F, Qt::ControlModifier);
     EXPECT_TRUE(box->hasFocus());
-    // Each key narrows: "m" matches Ms. Pac-Man and Pac-Man's "Man", "ms" Ms. Pac-Man alone.
+    // Each key narrows: "m" matches Ms. Pac-Man and Pac-Man's "Man", "ms" Ms. Pac-Man alone; the set
+    // name that starts with it comes first.
     QTest::keyClicks(box, QStringLiteral("m"));
-    EXPECT_EQ(form->visibleGames(), (std::vector<int>{1, 3}));
+    EXPECT_EQ(form->visibleGames(), (std::vector<int>{3, 1}));
     EXPECT_EQ(count->text(), QStringLiteral("2 of 5 games"));
     QTest::keyClicks(box, QStringLiteral("s"));
     EXPECT_EQ(form->visibleGames(), (std::vector<int>{3}));
@@ -386,7 +406,7 @@ TEST_F(FilteredViewTest, CategoryAndPlayersListsNarrowTogetherWithTheOtherFilter
     EXPECT_EQ(form->visibleGames(), (std::vector<int>{3, 4, 5}));
     form->viewMenu().hideClones->trigger();
     form->viewBar().filterBox()->setText(QStringLiteral("pac"));
-    EXPECT_EQ(form->visibleGames(), (std::vector<int>{3, 5}));
+    EXPECT_EQ(form->visibleGames(), (std::vector<int>{5, 3}));
 
     form->viewMenu().clearFilters->trigger();
     EXPECT_EQ(category->currentText(), QStringLiteral("Any"));
