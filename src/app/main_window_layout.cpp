@@ -36,7 +36,7 @@ void TForm1::buildMenus() {
     QMenu* settings = menuBar()->addMenu(QStringLiteral("&Settings"));
     DefineSettings1 = add(settings, "DefineSettings1", QStringLiteral("&Edit ZARN Paths"), &TForm1::DefineSettings1Click);
     settings->addSeparator();
-    EditOptions1 = add(settings, "EditOptions1", QStringLiteral("&Edit MAME Options"), &TForm1::EditOptions1Click);
+    EditOptions1 = add(settings, "EditOptions1", QStringLiteral("Edit MAME &Options"), &TForm1::EditOptions1Click);
     Createmameini1 = add(settings, "Createmameini1", QStringLiteral("&Create mame.ini"), &TForm1::Createmameini1Click);
     Editmameini1 = add(settings, "Editmameini1", QStringLiteral("Edit &mame.ini"), &TForm1::Editmameini1Click);
 
@@ -52,9 +52,9 @@ void TForm1::buildMenus() {
     viewMenuBar_ = menuBar()->addMenu(QStringLiteral("&View"));
     viewMenuBar_->setObjectName(QStringLiteral("ViewMenu"));
 
-    QMenu* roms = menuBar()->addMenu(QStringLiteral("ROMs"));
-    Checkexistance1 = add(roms, "Checkexistance1", QStringLiteral("ROM Availability "), &TForm1::Checkexistance1Click);
-    Verify1 = add(roms, "Verify1", QStringLiteral("ROM Availability && Verification"), &TForm1::Verify1Click);
+    QMenu* roms = menuBar()->addMenu(QStringLiteral("&ROMs"));
+    Checkexistance1 = add(roms, "Checkexistance1", QStringLiteral("&ROM Availability "), &TForm1::Checkexistance1Click);
+    Verify1 = add(roms, "Verify1", QStringLiteral("ROM Availability && &Verification"), &TForm1::Verify1Click);
     AuditRomSets1 = add(roms, "AuditRomSets1", QStringLiteral("&Audit ROM Sets"), &TForm1::AuditRomSets1Click);
 
     QMenu* other = menuBar()->addMenu(QStringLiteral("&Other"));
@@ -75,9 +75,9 @@ void TForm1::buildMenus() {
     DisplayGameStatistics1 = add(other, "DisplayGameStatistics1", QStringLiteral("Display Game &Statistics"),
                                  &TForm1::DisplayGameStatistics1Click);
     DisplayGameStatistics1->setIcon(toolIcon(3));
-    SaveColumnSizes1 = add(other, "SaveColumnSizes1", QStringLiteral("Save C&olumn Sizes"), &TForm1::SaveColumnSizes1Click);
+    SaveColumnSizes1 = add(other, "SaveColumnSizes1", QStringLiteral("Save Col&umn Sizes"), &TForm1::SaveColumnSizes1Click);
     other->addSeparator();
-    autosaveplayedfield1 = add(other, "autosaveplayedfield1", QStringLiteral("Autosave \"played\" field"),
+    autosaveplayedfield1 = add(other, "autosaveplayedfield1", QStringLiteral("Autosave \"&played\" field"),
                                &TForm1::autosaveplayedfield1Click);
     autosaveplayedfield1->setCheckable(true);
     disconnect(autosaveplayedfield1, &QAction::triggered, this, nullptr);

@@ -24,7 +24,7 @@ ViewMenu::ViewMenu(QMenu* menu, GameFilterProxy& proxy, ViewBar& bar, zarn::Ui& 
     hideBios = check("HideBIOSanddevices1", QStringLiteral("Hide &BIOS and devices"));
     favouritesOnly = check("Favouritesonly1", QStringLiteral("&Favourites only"));
     menu->addSeparator();
-    clearFilters = menu->addAction(QStringLiteral("&Clear filters"));
+    clearFilters = menu->addAction(QStringLiteral("Clea&r filters"));
     clearFilters->setObjectName(QStringLiteral("ClearFilters1"));
     clearFilters->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
     connect(clearFilters, &QAction::triggered, this, &ViewMenu::clear);

@@ -64,8 +64,7 @@ def test_paths_dialog(p):
     snapshots = os.path.join(p.root, "snap")
 
     def open_dialog():
-        # "&Edit ZARN Paths" shares its access key with "&Edit MAME Options"; a menu opened from
-        # the keyboard starts on its first item, which is this one.
+        # A menu opened from the keyboard starts on its first item, which is "&Edit ZARN Paths".
         p.menu("alt+s", "Return")
         dialog = p.x.wait_window(SETTINGS)
         p.x.focus(dialog)

@@ -8,7 +8,11 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTableView>
+
+#include <set>
 
 using namespace zarn;
 
@@ -88,4 +92,46 @@ TEST_F(WindowTest, SaveTableDataNowWritesTheFile) {
     LoadTableData(ctx.tableDataPath(), loaded);
     EXPECT_EQ(loaded.rowCount(), 2);
     EXPECT_EQ(loaded.cell(0, 0), "Status");
+}
+
+namespace {
+
+// The letter after the '&' of a caption, in upper case; 0 when it has none ("&&" is a plain "&").
+QChar accessKey(const QString& caption) {
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != QLatin1Char('&'))
+            continue;
+        if (caption[i + 1] == QLatin1Char('&')) {
+            ++i;
+            continue;
+        }
+        return caption[i + 1].toUpper();
+    }
+    return QChar();
+}
+
+} // namespace
+
+// Every menu and every item has an access key of its own within its menu: a key shared by two
+// does nothing but move between them, and Alt with a letter no menu owns falls through to the
+// control that has the focus (the Category list jumped to "Rhythm").
+TEST_F(WindowTest, EveryMenuAndItemHasAnAccessKeyOfItsOwn) {
+    startUp();
+    std::set<QChar> menus;
+    for (QAction* menuAction : form->menuBar()->actions()) {
+        SCOPED_TRACE(menuAction->text().toStdString());
+        const QChar key = accessKey(menuAction->text());
+        EXPECT_FALSE(key.isNull());
+        EXPECT_TRUE(menus.insert(key).second) << "shared key " << QString(key).toStdString();
+        std::set<QChar> items;
+        for (QAction* item : menuAction->menu()->actions()) {
+            if (item->isSeparator())
+                continue;
+            SCOPED_TRACE(item->text().toStdString());
+            const QChar itemKey = accessKey(item->text());
+            EXPECT_FALSE(itemKey.isNull());
+            EXPECT_TRUE(items.insert(itemKey).second) << "shared key " << QString(itemKey).toStdString();
+        }
+    }
+    EXPECT_EQ(menus.size(), 6u);
 }
