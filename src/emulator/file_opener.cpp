@@ -9,6 +9,7 @@ namespace FileOpener {
 namespace {
 struct State {
     bool recording = false;
+    bool refusing = false;
     std::vector<std::string> paths;
 };
 State& state() {
@@ -20,12 +21,14 @@ State& state() {
 bool open(const std::string& path) {
     if (state().recording) {
         state().paths.push_back(path);
-        return true;
+        return !state().refusing;
     }
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(path))));
 }
 
 void setRecording(bool recording) { state().recording = recording; }
+
+void setRefusing(bool refusing) { state().refusing = refusing; }
 
 const std::vector<std::string>& openedPaths() { return state().paths; }
 

@@ -13,6 +13,8 @@ bool open(const std::string& path);
 
 // Test support.
 void setRecording(bool recording);
+// While recording, open() answers as a desktop without a program for the file would.
+void setRefusing(bool refusing);
 // Every path given to open() while recording, oldest first.
 const std::vector<std::string>& openedPaths();
 void reset();

@@ -70,7 +70,11 @@ void GameLauncher::createMameIni() {
 }
 
 void GameLauncher::editMameIni() {
-    EditMameIni(settings_.paths().executable, ui_, [](const std::string& path) { FileOpener::open(path); });
+    EditMameIni(settings_.paths().executable, ui_, [this](const std::string& path) {
+        // The desktop says nothing when it has no program for the file; the user would see nothing.
+        if (!FileOpener::open(path))
+            ui_.showMessage("The desktop has no program to open " + path + "; open it with a text editor.");
+    });
 }
 
 } // namespace zarn

@@ -110,4 +110,11 @@ TEST_F(MameIniWindowTest, EditHandsTheIniPathToTheDesktopOpener) {
     EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), mameFolder));
     EXPECT_TRUE(consoleLines().isEmpty());
     EXPECT_TRUE(shownTexts().isEmpty());
+
+    // A desktop without a program for ini files opens nothing: the user is told, not left waiting.
+    FileOpener::setRefusing(true);
+    run([this] { form->Editmameini1Click(); });
+    FileOpener::setRefusing(false);
+    EXPECT_EQ(shownTexts(), QStringList{QString::fromStdString("The desktop has no program to open " + mameFolder +
+                                                               "mame.ini; open it with a text editor.")});
 }
