@@ -558,6 +558,18 @@ bool hasGames(const GameTable& table) {
     return false;
 }
 
+// Writes every column, Bio and Info included, which the grid keeps hidden around the write.
+void writeWholeTable(GameTable& table, const std::string& path) {
+    table.SetBioInfoHidden(false);
+    try {
+        WriteTableDataFile(table, path);
+    } catch (...) {
+        table.SetBioInfoHidden(true);
+        throw;
+    }
+    table.SetBioInfoHidden(true);
+}
+
 void report(Ui& ui, const std::string& text) {
     ui.setStatus(0, text);
     ui.appendConsoleLine(text);
@@ -596,14 +608,7 @@ bool SaveTableData(GameTable& table, const AppContext& ctx, Ui& ui, std::string*
         if (!keptAs.empty())
             ui.appendConsoleLine(path + " looked damaged: it was kept as " + keptAs + " before being saved over");
     }
-    table.SetBioInfoHidden(false);
-    try {
-        WriteTableDataFile(table, path);
-    } catch (...) {
-        table.SetBioInfoHidden(true);
-        throw;
-    }
-    table.SetBioInfoHidden(true);
+    writeWholeTable(table, path);
     table.setModified(false);
     const std::string text = "Data saved to " + path;
     ui.setStatus(0, keptAs.empty() ? text : text + "; the damaged file was kept as " + keptAs);
@@ -614,14 +619,7 @@ bool SaveTableData(GameTable& table, const AppContext& ctx, Ui& ui, std::string*
 }
 
 void SaveTableDataCopy(GameTable& table, const std::string& path, Ui& ui) {
-    table.SetBioInfoHidden(false);
-    try {
-        WriteTableDataFile(table, path);
-    } catch (...) {
-        table.SetBioInfoHidden(true);
-        throw;
-    }
-    table.SetBioInfoHidden(true);
+    writeWholeTable(table, path);
     report(ui, "Data saved to " + path + "; the table's own file was not changed");
 }
 

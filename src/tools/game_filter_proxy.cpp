@@ -240,7 +240,7 @@ void GameFilterProxy::showRows(std::vector<int> rows) {
 
 std::vector<int> GameFilterProxy::passingRows(const std::vector<int>* candidates) const {
     std::vector<int> rows = candidates ? filter_.passingRows(filters_, *candidates) : filter_.passingRows(filters_);
-    filter_.rankMatches(rows, model_.table(), filters_.text);
+    zarn::RankMatches(rows, model_.table(), filters_.text);
     return rows;
 }
 

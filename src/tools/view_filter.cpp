@@ -306,7 +306,7 @@ bool mayStartWith(std::string_view text, char folded) {
 
 } // namespace
 
-void ViewFilter::rankMatches(std::vector<int>& rows, const GameTable& table, std::string_view typed) const {
+void RankMatches(std::vector<int>& rows, const GameTable& table, std::string_view typed) {
     const WordQuery query(typed);
     if (query.empty())
         return;

@@ -51,6 +51,12 @@ std::string GameCountText(const ViewFilters& filters, int shown, int games);
 // out, so that a mature game sits in the category of its kind.
 std::string CategoryKey(std::string_view cell);
 
+// Puts the rows that best answer the typed text first, for the user looking for one game: those
+// whose set name or title is the text (in its words, any case), then those whose set name or
+// title starts with it, then the rest; each group in table order. Without a text, rows stay as
+// they are.
+void RankMatches(std::vector<int>& rows, const GameTable& table, std::string_view typed);
+
 // Applies the filters to the game table. What the filters test of each row is laid out once per
 // change of the table (or of the flags or favourites), so that applying them, as on every key
 // typed into the filter box, is one pass over small arrays. The rows passing keep the table's
@@ -81,12 +87,6 @@ public:
     // The same, looking only at the candidate rows (in table order): when a key only narrows the
     // filter text, the rows of the previous text are enough.
     std::vector<int> passingRows(const ViewFilters& filters, const std::vector<int>& candidates) const;
-
-    // Puts the rows that best answer the typed text first, for the user looking for one game:
-    // those whose set name or title is the text (in its words, any case), then those whose set
-    // name or title starts with it, then the rest; each group in table order. Without a text,
-    // rows stay as they are.
-    void rankMatches(std::vector<int>& rows, const GameTable& table, std::string_view typed) const;
 
     // The choices of the Category list: every main category (the text before " / ") and every full
     // category of the table, sorted. Choosing a main category shows its sub-categories too.

@@ -49,7 +49,7 @@ private:
 
 class GameLaunchTest : public ::testing::Test {
 protected:
-    GameLaunchTest() : ctx(zarn::test::contextIn(dir)) {
+    GameLaunchTest() : savedCwd(std::filesystem::current_path()), ctx(zarn::test::contextIn(dir)) {
         table.setRowCount(3);
         table.writeHeaders();
         table.setCell(ColumnIndex("ROM"), 1, "pacman");
@@ -57,6 +57,9 @@ protected:
         table.setCell(ColumnIndex("Played"), 2, "7");
     }
     ~GameLaunchTest() override {
+        // A start moves into MAME's folder, which goes with this test's folder.
+        std::error_code ignored;
+        std::filesystem::current_path(savedCwd, ignored);
         // Nothing may outlive the test.
         if (monitor.active()) {
             std::string error;
@@ -95,6 +98,7 @@ protected:
         return args;
     }
 
+    std::filesystem::path savedCwd;
     TempDir dir;
     AppContext ctx;
     GameTable table;
@@ -143,12 +147,6 @@ TEST_F(GameLaunchTest, AGameThatExitsAtOnceIsWatchedToItsEnd) {
 
 TEST_F(GameLaunchTest, NamesAndPathsReachMameWholeAndABadSetNameStartsNothing) {
     env.set("FAKE_MAME_ARGS", argsFile);
-    // The start moves into MAME's folder, which goes with this test's folder.
-    const std::filesystem::path savedCwd = std::filesystem::current_path();
-    struct Restore {
-        const std::filesystem::path& cwd;
-        ~Restore() { std::filesystem::current_path(cwd); }
-    } restore{savedCwd};
     // A copy of the stand-in MAME in a folder whose name has a blank.
     const std::filesystem::path blankFolder = dir.path() / "my mame";
     std::filesystem::create_directories(blankFolder);
@@ -424,12 +422,6 @@ TEST(GameMonitor, ARunningGameOutlivesItsMonitor) {
 
 TEST_F(GameLaunchTest, TodaysMameGetsOnlyTheOptionsItKnowsAndTheConsoleNamesTheRest) {
     env.set("FAKE_MAME_ARGS", argsFile);
-    // The start moves into MAME's folder, which goes with this test's folder.
-    const std::filesystem::path savedCwd = std::filesystem::current_path();
-    struct Restore {
-        const std::filesystem::path& cwd;
-        ~Restore() { std::filesystem::current_path(cwd); }
-    } restore{savedCwd};
     const std::string mame = zarn::test::writeModernMame(dir, "modern/mame");
     optionArgs = {"-noscanlines", "-hwstretch", "-nowindow", "-full_screen_brightness", "1.5", "-gamma", "1",
                   "-volume", "-32", "-direct3d", "-d3dscan", "50"};

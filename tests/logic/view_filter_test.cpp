@@ -268,11 +268,11 @@ TEST(ViewFilterRanking, ExactThenPrefixThenTheRest) {
         ViewFilters f;
         f.text = c.typed;
         std::vector<int> shown = filter.passingRows(f);
-        filter.rankMatches(shown, t, f.text);
+        RankMatches(shown, t, f.text);
         EXPECT_EQ(roms(t, shown), c.shown);
         // The order does not depend on the order the rows came in.
         std::reverse(shown.begin(), shown.end());
-        filter.rankMatches(shown, t, f.text);
+        RankMatches(shown, t, f.text);
         if (!f.text.empty()) {
             EXPECT_EQ(roms(t, shown), c.shown);
         }

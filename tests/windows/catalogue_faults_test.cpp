@@ -36,17 +36,6 @@ protected:
         if (!folder.skipReason().empty())
             GTEST_SKIP() << folder.skipReason();
     }
-    void refreshFrom(const std::string& fixture) {
-        part<QLineEdit>(w.SettingsFrm, "MLocationEdit")->setText(QString::fromStdString(test::fakeMamePath()));
-        ::setenv("FAKE_MAME_LISTXML_FILE", test::fixturePath(fixture).c_str(), 1);
-        run([&] { form->Readgames1Click(); });
-    }
-    int rowOf(const std::string& rom) const {
-        for (int r = 1; r < form->table().rowCount(); ++r)
-            if (form->table().cell(ColumnIndex("ROM"), r) == rom)
-                return r;
-        return 0;
-    }
 
     FaultyFolder folder;
 };

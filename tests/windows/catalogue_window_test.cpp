@@ -32,17 +32,6 @@ protected:
         ::unsetenv("FAKE_MAME_HANG_SECONDS");
     }
     std::string cataloguePath() const { return ctx.programDir + kCatalogueFileName; }
-    void refreshFrom(const std::string& fixture) {
-        part<QLineEdit>(w.SettingsFrm, "MLocationEdit")->setText(QString::fromStdString(test::fakeMamePath()));
-        ::setenv("FAKE_MAME_LISTXML_FILE", test::fixturePath(fixture).c_str(), 1);
-        run([&] { form->Readgames1Click(); });
-    }
-    int rowOf(const std::string& rom) const {
-        for (int r = 1; r < form->table().rowCount(); ++r)
-            if (form->table().cell(ColumnIndex("ROM"), r) == rom)
-                return r;
-        return 0;
-    }
     // The information box's text once the selection has settled on the game's row.
     QString boxFor(const std::string& rom) {
         form->setCurrentRow(rowOf(rom));

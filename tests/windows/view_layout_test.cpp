@@ -69,12 +69,6 @@ protected:
         ASSERT_TRUE(form->TableReady);
     }
 
-    int rowOf(const std::string& rom) const {
-        for (int r = 1; r < form->table().rowCount(); ++r)
-            if (form->table().cell(kRom, r) == rom)
-                return r;
-        return 0;
-    }
 
     std::string currentRom() const {
         const int row = form->currentGame();

@@ -1,6 +1,11 @@
 #include "windows/window_fixture.h"
 
 #include "app/application.h"
+#include "settings/paths_dialog.h"
+
+#include <QLineEdit>
+
+#include <cstdlib>
 
 WindowTest::WindowTest() : savedCwd(std::filesystem::current_path()), ctx(zarn::test::contextIn(dir)) {
     Dialogs::reset();
@@ -19,3 +24,17 @@ WindowTest::~WindowTest() {
 void WindowTest::startUp() { run([this] { form->FormShow(); }); }
 
 void WindowTest::run(const std::function<void()>& handler) { runHandler(handler); }
+
+int WindowTest::rowOf(const std::string& rom) const {
+    for (int r = 1; r < form->table().rowCount(); ++r) {
+        if (form->table().cell(zarn::ColumnIndex("ROM"), r) == rom)
+            return r;
+    }
+    return 0;
+}
+
+void WindowTest::refreshFrom(const std::string& fixture) {
+    part<QLineEdit>(w.SettingsFrm, "MLocationEdit")->setText(QString::fromStdString(zarn::test::fakeMamePath()));
+    ::setenv("FAKE_MAME_LISTXML_FILE", zarn::test::fixturePath(fixture).c_str(), 1);
+    run([&] { form->Readgames1Click(); });
+}

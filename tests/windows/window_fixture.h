@@ -35,6 +35,11 @@ protected:
     QWidget* shownParent(int index) const { return Dialogs::shownParent(index); }
 
     std::string programFile(const std::string& name) const { return ctx.programDir + name; }
+    // The table row holding the game, 0 when there is none.
+    int rowOf(const std::string& rom) const;
+    // Game Data > Read GameInfo from mame with the stand-in MAME answering with a fixture's list
+    // (FAKE_MAME_LISTXML_FILE stays set; the test unsets it).
+    void refreshFrom(const std::string& fixture);
 
     std::filesystem::path savedCwd;
     zarn::test::TempDir dir;
