@@ -123,14 +123,15 @@ bool writeFileAtomically(const std::string& path, std::string_view data) {
 
 namespace {
 
-// Copies a file through a temporary beside the target, flushed to disk before it is renamed.
-bool copyFileDurably(const std::string& from, const std::string& to, std::string* error) {
-    std::FILE* in = std::fopen(from.c_str(), "rb");
+// Copies a file, flushed to disk before it is closed. With exclusive, an existing target is never
+// replaced: the copy fails with EEXIST.
+bool copyFileDurably(const std::string& from, const std::string& to, std::string* error, bool exclusive = false) {
+    std::FILE* in = openRegularFile(from);
     if (!in) {
         *error = systemErrorText(errno);
         return false;
     }
-    std::FILE* out = std::fopen(to.c_str(), "wb");
+    std::FILE* out = std::fopen(to.c_str(), exclusive ? "wbx" : "wb");
     if (!out) {
         *error = systemErrorText(errno);
         std::fclose(in);
@@ -148,6 +149,8 @@ bool copyFileDurably(const std::string& from, const std::string& to, std::string
         *error = systemErrorText(errno ? errno : EIO);
     ok = std::fclose(out) == 0 && ok;
     std::fclose(in);
+    if (!ok && exclusive)
+        std::remove(to.c_str()); // ours: it did not exist before
     return ok;
 }
 
@@ -175,6 +178,26 @@ bool keepBackup(const std::string& path, const std::string& backup, std::string*
     }
     return true;
 }
+
+} // namespace
+
+CopyOutcome copyToNewName(const std::string& path, const std::string& name, std::string* error) {
+#ifndef _WIN32
+    // A second name costs no copy; link never replaces an existing file.
+    if (::link(path.c_str(), name.c_str()) == 0)
+        return CopyOutcome::Made;
+    if (errno == EEXIST)
+        return CopyOutcome::NameTaken;
+#endif
+    if (entryKind(name) != EntryKind::Missing)
+        return CopyOutcome::NameTaken;
+    errno = 0;
+    if (copyFileDurably(path, name, error, true))
+        return CopyOutcome::Made;
+    return errno == EEXIST ? CopyOutcome::NameTaken : CopyOutcome::Failed;
+}
+
+namespace {
 
 bool writeTemporary(const std::string& temp, const std::function<bool(const PieceWriter&)>& write) {
     std::FILE* f = std::fopen(temp.c_str(), "wb");

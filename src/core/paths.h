@@ -39,6 +39,11 @@ std::string openFailureText(const std::string& path, int errorNumber);
 // otherwise the system's wording.
 std::string openFailureReason(int errorNumber);
 
+// Makes name a second, whole copy of path (a hard link where the system allows), never replacing
+// a file already there. Failed sets *error.
+enum class CopyOutcome { Made, NameTaken, Failed };
+CopyOutcome copyToNewName(const std::string& path, const std::string& name, std::string* error);
+
 // Reads a whole regular file as bytes; false when it cannot be opened or read, or is no regular
 // file.
 bool readWholeFile(const std::string& path, std::string& data);

@@ -15,9 +15,7 @@
 #include <memory>
 #include <vector>
 #include <ctime>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace zarn {
 
@@ -488,47 +486,20 @@ std::string damagedName(const std::string& path, int attempt) {
     return name;
 }
 
-// Copies from into a new file to; false with errno set when to exists or anything fails.
-bool copyToNewFile(const std::string& from, const std::string& to) {
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(openRegularFile(from), &std::fclose);
-    if (!in)
-        return false;
-    const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    char buffer[1 << 16];
-    bool ok = true;
-    size_t got = 0;
-    while (ok && (got = std::fread(buffer, 1, sizeof buffer, in.get())) > 0)
-        ok = ::write(fd, buffer, got) == static_cast<ssize_t>(got);
-    if (ok && std::ferror(in.get())) {
-        errno = EIO;
-        ok = false;
-    }
-    ok = ok && ::fsync(fd) == 0;
-    const int error = errno;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok) {
-        std::remove(to.c_str());
-        errno = error ? error : EIO;
-    }
-    return ok;
-}
-
 } // namespace
 
 std::string KeepDamagedFile(const std::string& path) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string name = damagedName(path, attempt);
-        // A second name costs no copy; link never replaces an existing file.
-        if (::link(path.c_str(), name.c_str()) == 0)
+        std::string error;
+        switch (copyToNewName(path, name, &error)) {
+        case CopyOutcome::Made:
             return name;
-        if (errno != EEXIST) {
-            if (copyToNewFile(path, name))
-                return name;
-            if (errno != EEXIST)
-                throw Error(path + " looks damaged and could not be kept as " + name + " (" + systemErrorText(errno) +
-                            "), so it was not saved over");
+        case CopyOutcome::NameTaken:
+            continue;
+        case CopyOutcome::Failed:
+            throw Error(path + " looks damaged and could not be kept as " + name + " (" + error +
+                        "), so it was not saved over");
         }
     }
     throw Error(path + " looks damaged and no free name was found to keep it under, so it was not saved over");
